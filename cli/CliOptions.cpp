@@ -1,0 +1,122 @@
+#include "CliOptions.h"
+
+namespace linkcoder::cli {
+namespace {
+
+const LinkScheme& SchemeNamed(std::string_view name) {
+  if (const LinkScheme* scheme = LinkSchemeNamed(name)) return *scheme;
+  throw UsageError("unknown scheme '" + std::string(name) + "' (thunder, flashget or qqdl)");
+}
+
+Charset CharsetNamed(std::string_view name) {
+  if (name == "cp936") return Charset::Cp936;
+  if (name == "utf-8") return Charset::Utf8;
+  throw UsageError("unknown charset '" + std::string(name) + "' (cp936 or utf-8)");
+}
+
+class ArgumentCursor {
+ public:
+  explicit ArgumentCursor(std::span<const char* const> arguments) : arguments_(arguments) {}
+
+  bool AtEnd() const { return next_ == arguments_.size(); }
+  std::string_view Next() { return arguments_[next_++]; }
+
+  // The value of `option`: the one given as "--option=value", else the next argument.
+  std::string_view ValueOf(std::string_view option, std::optional<std::string_view> given) {
+    if (given) return *given;
+    if (AtEnd()) throw UsageError("option '" + std::string(option) + "' needs a value");
+    return Next();
+  }
+
+ private:
+  std::span<const char* const> arguments_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+const std::string_view kUsage =
+    "Usage: linkcoder-cli encode --scheme SCHEME [--charset CHARSET] [TEXT...]\n"
+    "       linkcoder-cli decode [--scheme SCHEME] [--charset CHARSET] [LINK...]\n"
+    "       linkcoder-cli encode|decode [--scheme SCHEME] --raw\n"
+    "       linkcoder-cli --help | --version\n"
+    "\n"
+    "Turns download addresses into Thunder, FlashGet and QQ Xuanfeng links and back.\n"
+    "\n"
+    "  --scheme SCHEME    thunder, flashget or qqdl; encode needs it, decode without\n"
+    "                     it takes the scheme that the link starts with\n"
+    "  --charset CHARSET  cp936 or utf-8: the bytes that text stands for; without it,\n"
+    "                     text is written in code page 936 and a decoded address is\n"
+    "                     read as UTF-8 when it is valid UTF-8, else as code page 936\n"
+    "  --raw              all of standard input, byte for byte, is one input, and the\n"
+    "                     result's bytes are written exactly, with nothing added\n"
+    "  --                 what follows is TEXT or LINK, even if it starts with '-'\n"
+    "\n"
+    "Each TEXT or LINK, or else each line of standard input, is one input and gives\n"
+    "one line of output; a failed decode gives an empty line and a message on\n"
+    "standard error.\n"
+    "\n"
+    "Exit status: 0 all inputs converted, 1 a decode failed, 2 usage error,\n"
+    "3 reading, writing or converting failed.\n";
+
+CliOptions ParseCliOptions(std::span<const char* const> arguments) {
+  CliOptions options;
+  ArgumentCursor cursor(arguments);
+  if (cursor.AtEnd()) throw UsageError("no command given");
+
+  const std::string_view command = cursor.Next();
+  if (command == "--help" || command == "-h") return options;
+  if (command == "--version") {
+    options.command = Command::Version;
+    return options;
+  }
+  if (command == "encode") {
+    options.command = Command::Encode;
+  } else if (command == "decode") {
+    options.command = Command::Decode;
+  } else {
+    throw UsageError("unknown command '" + std::string(command) + "'");
+  }
+
+  bool optionsEnded = false;
+  while (!cursor.AtEnd()) {
+    const std::string_view argument = cursor.Next();
+    if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+      options.inputs.push_back(argument);
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    std::optional<std::string_view> value;
+    if (equals != std::string_view::npos) value = argument.substr(equals + 1);
+
+    if (name == "--scheme") {
+      options.scheme = &SchemeNamed(cursor.ValueOf(name, value));
+    } else if (name == "--charset") {
+      options.charset = CharsetNamed(cursor.ValueOf(name, value));
+    } else if (value) {
+      throw UsageError("option '" + std::string(name) + "' takes no value");
+    } else if (name == "--") {
+      optionsEnded = true;
+    } else if (name == "--raw") {
+      options.raw = true;
+    } else if (name == "--help" || name == "-h") {
+      return CliOptions{};
+    } else {
+      throw UsageError("unknown option '" + std::string(argument) + "'");
+    }
+  }
+
+  if (options.command == Command::Encode && options.scheme == nullptr) {
+    throw UsageError("encode needs --scheme");
+  }
+  if (options.raw && !options.inputs.empty()) {
+    throw UsageError("--raw reads standard input and takes no TEXT or LINK");
+  }
+  if (options.raw && options.charset) {
+    throw UsageError("--raw converts no text and takes no --charset");
+  }
+  return options;
+}
+
+}  // namespace linkcoder::cli

@@ -1,0 +1,37 @@
+// What the command line asks for, and the usage text.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CodePage.h"
+#include "link_schemes.h"
+
+namespace linkcoder::cli {
+
+enum class Command { Encode, Decode, Help, Version };
+
+struct CliOptions {
+  Command command = Command::Help;
+  const LinkScheme* scheme = nullptr;  // nullptr: decode finds it from the link
+  std::optional<Charset> charset;      // none: the window's rules
+  bool raw = false;
+  std::vector<std::string_view> inputs;  // none: read standard input
+};
+
+// A command line that cannot be run; the message says why, in one line.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments after the program name. Raises UsageError.
+CliOptions ParseCliOptions(std::span<const char* const> arguments);
+
+extern const std::string_view kUsage;
+
+}  // namespace linkcoder::cli

@@ -1,0 +1,96 @@
+#include "Converter.h"
+
+#include <string>
+
+namespace linkcoder::cli {
+namespace {
+
+// The outcome of converting one input: its result bytes, or why there are none.
+struct Conversion {
+  std::string bytes;
+  std::string_view failure;  // empty on success
+};
+
+Conversion Convert(const CliOptions& options, std::string_view input) {
+  if (options.command == Command::Encode) return {EncodeLink(*options.scheme, input), {}};
+  const LinkScheme* scheme = options.scheme != nullptr ? options.scheme : FindLinkScheme(input);
+  if (scheme == nullptr) return {{}, UnknownSchemeMessage};
+  LinkDecodeResult result = DecodeLink(*scheme, input);
+  return {std::move(result.bytes), result.message};
+}
+
+void Report(FdWriter& errors, std::string_view where, std::string_view message) {
+  errors.Write("linkcoder-cli: ");
+  errors.Write(where);
+  errors.Write(message);
+  errors.Write("\n");
+  errors.Flush();
+}
+
+class LineConverter {
+ public:
+  LineConverter(const CliOptions& options, FdWriter& out, FdWriter& errors)
+      : options_(options), out_(out), errors_(errors) {}
+
+  void Convert(std::string_view input, std::string_view unit, std::size_t number) {
+    const Conversion conversion =
+        cli::Convert(options_, TextToBytes(input, options_.charset.value_or(Charset::Cp936)));
+    std::string text;
+    std::string_view failure = conversion.failure;
+    if (failure.empty()) {
+      text = options_.charset ? BytesToText(conversion.bytes, *options_.charset)
+                              : BytesToText(conversion.bytes);
+      if (text.find_first_of("\r\n") != std::string::npos) {
+        failure = "the address holds a line break, which one line cannot show; use --raw";
+        text.clear();
+      }
+    }
+    if (!failure.empty()) {
+      status_ = kDecodeFailed;
+      out_.Flush();  // so that the message follows the lines before it
+      Report(errors_, std::string(unit) + " " + std::to_string(number) + ": ", failure);
+    }
+    out_.Write(text);
+    out_.Write("\n");
+  }
+
+  ExitStatus Status() const { return status_; }
+
+ private:
+  const CliOptions& options_;
+  FdWriter& out_;
+  FdWriter& errors_;
+  ExitStatus status_ = kSuccess;
+};
+
+}  // namespace
+
+ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
+  LineConverter converter(options, out, errors);
+  if (!options.inputs.empty()) {
+    for (std::size_t index = 0; index < options.inputs.size(); ++index) {
+      converter.Convert(options.inputs[index], "argument", index + 1);
+    }
+  } else {
+    LineReader reader(in);
+    std::string line;
+    for (std::size_t number = 1; reader.ReadLine(line); ++number) {
+      converter.Convert(line, "line", number);
+    }
+  }
+  out.Flush();
+  return converter.Status();
+}
+
+ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
+  const Conversion conversion = Convert(options, ReadAll(in));
+  if (!conversion.failure.empty()) {
+    Report(errors, "", conversion.failure);
+    return kDecodeFailed;
+  }
+  out.Write(conversion.bytes);
+  out.Flush();
+  return kSuccess;
+}
+
+}  // namespace linkcoder::cli

@@ -1,0 +1,53 @@
+// Buffered reading and writing on file descriptors, without iostreams: the
+// converter moves millions of lines and tens of megabytes through these.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace linkcoder::cli {
+
+// Raises std::system_error naming the stream when a read fails.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd), buffer_(1 << 16) {}
+
+  // The next line without its LF or CR LF; false at the end of the input.
+  // A last line without a line end still counts.
+  bool ReadLine(std::string& line);
+
+ private:
+  bool Fill();
+
+  int fd_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+};
+
+// All that is left to read on `fd`. Raises std::system_error when a read fails.
+std::string ReadAll(int fd);
+
+// Raises std::system_error when a write fails, a closed pipe included.
+class FdWriter {
+ public:
+  explicit FdWriter(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
+  ~FdWriter();  // flushes, and keeps quiet about a failure there
+  FdWriter(const FdWriter&) = delete;
+  FdWriter& operator=(const FdWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Flush();
+
+ private:
+  static constexpr std::size_t kCapacity = 1 << 16;
+  void WriteThrough(std::string_view bytes);
+
+  int fd_;
+  std::string buffer_;
+};
+
+}  // namespace linkcoder::cli

@@ -1,0 +1,46 @@
+// linkcoder-cli: the link converter for scripts and batches.
+#include <unistd.h>
+
+#include <csignal>
+#include <span>
+#include <string>
+#include <exception>
+
+#include "CliOptions.h"
+#include "Converter.h"
+#include "version.h"
+
+namespace cli = linkcoder::cli;
+
+int main(int argc, char** argv) {
+  // A closed output pipe is reported as a write error, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  cli::FdWriter out(STDOUT_FILENO);
+  cli::FdWriter errors(STDERR_FILENO);
+  try {
+    const cli::CliOptions options =
+        cli::ParseCliOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    switch (options.command) {
+      case cli::Command::Help:
+        out.Write(cli::kUsage);
+        out.Flush();
+        return cli::kSuccess;
+      case cli::Command::Version:
+        out.Write("linkcoder-cli " LINKCODER_VERSION "\n");
+        out.Flush();
+        return cli::kSuccess;
+      case cli::Command::Encode:
+      case cli::Command::Decode:
+        return options.raw ? cli::ConvertRaw(options, STDIN_FILENO, out, errors)
+                           : cli::ConvertLines(options, STDIN_FILENO, out, errors);
+    }
+  } catch (const cli::UsageError& error) {
+    errors.Write(std::string("linkcoder-cli: ") + error.what() +
+                 "\nTry 'linkcoder-cli --help' for more information.\n");
+    return cli::kUsageError;
+  } catch (const std::exception& error) {
+    errors.Write(std::string("linkcoder-cli: ") + error.what() + "\n");
+    return cli::kStreamFailed;
+  }
+  return cli::kSuccess;
+}

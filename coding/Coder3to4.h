@@ -1,0 +1,74 @@
+// Three-bytes-to-four-characters coding over a 64-character alphabet with a
+// padding character: the encoder writes it, the decoder reads it leniently.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Coder.h"
+
+namespace linkcoder {
+
+// Two output characters for each 12-bit half of a three-byte group.
+using PairTable = std::array<std::array<char, 2>, 4096>;
+
+class TEncoder3to4 : public TEncoder {
+ public:
+  // Writes 4 * ceil(n / 3) characters for n bytes, padding the last group with
+  // FillChar; no line breaks.
+  std::string Encode(std::string_view source, std::size_t count) const override;
+
+  const std::string& CodingTable() const { return codingTable_; }
+  // The table must hold exactly 64 characters, or ECoderError is raised.
+  void SetCodingTable(std::string_view table);
+
+  char FillChar() const { return fillChar_; }
+  void SetFillChar(char fillChar) { fillChar_ = fillChar; }
+
+  // The pairs of characters of a 64-character table, for coders that share one.
+  static std::shared_ptr<const PairTable> MakePairTable(std::string_view table);
+
+ protected:
+  // A coder class sets its table in its constructor; `pairs` must be
+  // MakePairTable(table).
+  TEncoder3to4() = default;
+  void SetCodingTable(std::string_view table, std::shared_ptr<const PairTable> pairs);
+
+ private:
+  std::string codingTable_;
+  std::shared_ptr<const PairTable> pairs_;
+  char fillChar_ = '=';
+};
+
+// One entry for each character code from 1 to 127 (index code - 1): the
+// character's value, or 255 for a character outside the alphabet.
+using CodeTable = std::array<std::uint8_t, 127>;
+
+class TDecoder4to3 : public TDecoder {
+ public:
+  // The text's length must be a multiple of 4, or ECoderError("Uneven size in
+  // DecodeToStream.") is raised before anything is written. Nothing else
+  // fails: every character counts, one outside the alphabet as the value 255
+  // (OR-ed into the group, so it overlaps its neighbours' bits), and each
+  // group yields 1 byte when its third character is FillChar, else 2 when its
+  // fourth is, else 3.
+  void DecodeToStream(std::string_view text, std::string& destination) const override;
+
+  const CodeTable& DecodeTable() const { return decodeTable_; }
+  void SetDecodeTable(const CodeTable& table) { decodeTable_ = table; }
+
+  char FillChar() const { return fillChar_; }
+  void SetFillChar(char fillChar) { fillChar_ = fillChar; }
+
+ protected:
+  TDecoder4to3() = default;
+
+ private:
+  CodeTable decodeTable_{};
+  char fillChar_ = '=';
+};
+
+}  // namespace linkcoder

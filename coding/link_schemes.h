@@ -1,0 +1,103 @@
+// The download-link schemes of Thunder, FlashGet and QQ Xuanfeng: what a link
+// of each looks like, how an address becomes one, and how one becomes an
+// address again. Everything works on bytes; positions count bytes from 1.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace linkcoder {
+
+struct LinkScheme {
+  std::string_view name;                // as the command line spells it
+  std::string_view checkText;           // what the start of a link must equal
+  std::size_t payloadStart;             // where the Base64 payload begins, from 1
+  std::size_t headCut;                  // decoded bytes dropped at the front
+  std::size_t tailCut;                  // and at the end
+  std::string_view wrongSchemeMessage;  // shown when the check fails
+  std::string_view linkPrefix;
+  std::string_view wrapperHead;
+  std::string_view wrapperTail;
+  std::string_view linkTail;
+  // Length of the "&xxxxxxx" tag ending a link (0: none). A payload that ends
+  // in "=" plus the tag is one character too long; the "=" is a stray.
+  std::size_t tagLength;
+};
+
+inline constexpr std::string_view BadPayloadMessage = "请确认你输入的没有空格！";
+inline constexpr std::string_view UnknownSchemeMessage = "你输入的不是迅雷、快车或QQ旋风链！";
+
+inline constexpr LinkScheme Thunder{
+    .name = "thunder",
+    // Only "thunder" is compared: the "://" after it is skipped unexamined.
+    .checkText = "thunder",
+    .payloadStart = 11,
+    .headCut = 2,
+    .tailCut = 2,
+    .wrongSchemeMessage = "你输入的不是迅雷链！",
+    .linkPrefix = "thunder://",
+    .wrapperHead = "AA",
+    .wrapperTail = "ZZ",
+    .linkTail = "",
+    .tagLength = 0,
+};
+
+inline constexpr LinkScheme FlashGet{
+    .name = "flashget",
+    .checkText = "Flashget://",
+    .payloadStart = 12,
+    .headCut = 10,
+    // The closing "[FLASHGET]" (10) and the 6 bytes that "&tornave" decodes to.
+    .tailCut = 16,
+    .wrongSchemeMessage = "你输入的不是快车链！",
+    .linkPrefix = "Flashget://",
+    .wrapperHead = "[FLASHGET]",
+    .wrapperTail = "[FLASHGET]",
+    .linkTail = "=&tornave",
+    .tagLength = 8,
+};
+
+inline constexpr LinkScheme QQXuanfeng{
+    .name = "qqdl",
+    .checkText = "qqdl://",
+    .payloadStart = 8,
+    .headCut = 0,
+    .tailCut = 0,
+    .wrongSchemeMessage = "你输入的不是QQ旋风链！",
+    .linkPrefix = "qqdl://",
+    .wrapperHead = "",
+    .wrapperTail = "",
+    .linkTail = "",
+    .tagLength = 0,
+};
+
+// In the order in which a link's scheme is looked for.
+inline constexpr std::array<const LinkScheme*, 3> LinkSchemes{&Thunder, &FlashGet, &QQXuanfeng};
+
+enum class LinkDecodeStatus { Decoded, WrongScheme, BadPayload };
+
+struct LinkDecodeResult {
+  LinkDecodeStatus status;
+  std::string bytes;         // the address, when Decoded
+  std::string_view message;  // the message to show, when not Decoded (UTF-8)
+
+  bool operator==(const LinkDecodeResult&) const = default;
+};
+
+// The link for `address`, whatever it holds. Never fails.
+std::string EncodeLink(const LinkScheme& scheme, std::string_view address);
+
+// The address that `link` carries, or WrongScheme when it does not start with
+// the scheme's check text (case-sensitive), or BadPayload when its payload is
+// not Base64 of a length that is a multiple of four.
+LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link);
+
+// The first scheme whose check text `link` starts with, or nullptr.
+const LinkScheme* FindLinkScheme(std::string_view link);
+
+// The scheme the command line calls `name`, or nullptr.
+const LinkScheme* LinkSchemeNamed(std::string_view name);
+
+}  // namespace linkcoder

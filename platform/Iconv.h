@@ -1,0 +1,32 @@
+// An owned iconv conversion descriptor.
+#pragma once
+
+#include <iconv.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace linkcoder {
+
+class Iconv {
+ public:
+  // Raises std::runtime_error when the C library cannot convert `from` to `to`.
+  Iconv(const char* to, const char* from);
+  ~Iconv();
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+
+  // Converts `input` up to its first sequence that does not convert (or its
+  // end), appends the result to `output` and returns how many bytes it read.
+  std::size_t ConvertPrefix(std::string_view input, std::string& output);
+
+  // ConvertPrefix for a single character: appends nothing unless all of
+  // `character` converts.
+  bool ConvertWhole(std::string_view character, std::string& output);
+
+ private:
+  iconv_t descriptor_;
+};
+
+}  // namespace linkcoder

@@ -1,0 +1,16 @@
+// Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace linkcoder {
+
+// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none does.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
+
+bool IsValidUtf8(std::string_view text);
+
+bool IsAscii(std::string_view text);
+
+}  // namespace linkcoder

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "CoderMIME.h"
+
+namespace linkcoder {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Encode(std::string_view bytes) { return TEncoder::EncodeText<TEncoderMIME>(bytes); }
+std::string Decode(std::string_view text) { return TDecoder::DecodeText<TDecoderMIME>(text); }
+
+struct CodingCase {
+  std::string bytes;
+  std::string text;
+};
+
+// Standard Base64 both ways: RFC 4648 vectors and bytes at the ends of the range.
+const CodingCase kStandardCases[] = {
+    {"", ""},
+    {"a", "YQ=="},
+    {"ab", "YWI="},
+    {"abc", "YWJj"},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
+    {"\0"s, "AA=="},
+    {"\0\0\0"s, "AAAA"},
+    {"\xFF\xFE\xFD", "//79"},
+    {"\xFB\xEF\xBE", "++++"},
+};
+
+TEST(Base64Coding, EncodesStandardVectors) {
+  for (const CodingCase& c : kStandardCases) EXPECT_EQ(Encode(c.bytes), c.text) << c.text;
+}
+
+TEST(Base64Coding, DecodesStandardVectors) {
+  for (const CodingCase& c : kStandardCases) EXPECT_EQ(Decode(c.text), c.bytes) << c.text;
+}
+
+TEST(Base64Coding, RoundTripsEveryByteValueAtEveryOffset) {
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t offset = 0; offset < 3; ++offset) {
+      for (std::size_t length = offset + 1; length <= offset + 3; ++length) {
+        std::string bytes(length, 'x');
+        bytes[offset] = static_cast<char>(value);
+        const std::string text = Encode(bytes);
+        ASSERT_EQ(text.size(), 4 * ((length + 2) / 3));
+        ASSERT_EQ(Decode(text), bytes) << "value " << value << " offset " << offset;
+      }
+    }
+  }
+}
+
+// The decoder never skips a character: whatever is outside the alphabet is
+// the value 255, OR-ed into its group, and only padding in the third or
+// fourth place shortens a group.
+const CodingCase kLenientCases[] = {
+    {"\x61\x7F\xC9", "YW J"},
+    {"aab", "YQ==YWI="},
+    {"a", "YQ=x"},
+    {"\xFC\x00\x00"s, "=AAA"},
+    {"\x0F\xF0\x00"s, "A=AA"},
+    {"\0"s, "AA=A"},
+    {"\0\0"s, "AAA="},
+    {"\xFE\xDA\x2B", "&tor"},
+    {"\x9D\xAB\xDE", "nave"},
+    {"\xFF\xFF\xFF", "\r\n\r\n"},
+    {"\xFC\x00\x00"s, "\x80" "AAA"},
+    {"\xFC\x00\x00"s, "\0AAA"s},
+    {"\xFC\x00\x00"s, "\xE4" "AAA"},
+    {"\xFF\xFF\xFF", "    "},
+    {"\x0F\xFF", "A= ="},
+};
+
+TEST(Base64Decoding, ReadsEveryCharacterAndPaddingByPosition) {
+  for (const CodingCase& c : kLenientCases) {
+    EXPECT_EQ(Decode(c.text), c.bytes) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(Base64Decoding, EveryCodeOutsideTheAlphabetIsTheValue255) {
+  const std::string outside = Decode("AAA\xFF");  // 00 00 FF
+  ASSERT_EQ(outside, "\0\0\xFF"s);
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    if (Base64Alphabet.find(c) != std::string_view::npos || c == '=') continue;
+    EXPECT_EQ(Decode("AAA"s + c), outside) << "code " << code;
+  }
+}
+
+TEST(Base64Decoding, RefusesTextWhoseLengthIsNoMultipleOfFour) {
+  for (const std::string_view text : {"A", "YWJ", "YW Jj", "YWJjY", "YWJj\n", "=="}) {
+    const TDecoderMIME decoder;
+    std::string destination = "kept";
+    try {
+      decoder.DecodeToStream(text, destination);
+      ADD_FAILURE() << "decoded " << text;
+    } catch (const ECoderError& error) {
+      EXPECT_STREQ(error.what(), "Uneven size in DecodeToStream.");
+    }
+    EXPECT_EQ(destination, "kept") << text;
+  }
+}
+
+TEST(Base64Decoding, AppendsToWhatTheDestinationHolds) {
+  const TDecoderMIME decoder;
+  std::string destination = "ab";
+  decoder.DecodeToStream("Yw==", destination);
+  EXPECT_EQ(destination, "abc");
+}
+
+TEST(Base64Encoding, CountLimitsTheBytesReadAndMustBeAMultipleOfThree) {
+  const TEncoderMIME encoder;
+  EXPECT_EQ(encoder.Encode("abcdef", 3), "YWJj");
+  EXPECT_EQ(encoder.Encode("abcd", 6), "YWJjZA==");
+  EXPECT_EQ(encoder.Encode("abc", 0), "");
+  EXPECT_EQ(encoder.Encode("abcd", TEncoder::kWholeSource), "YWJjZA==");
+  for (const std::size_t count : {1, 2, 4, 5, 7}) {
+    try {
+      (void)encoder.Encode("abcdefgh", count);
+      ADD_FAILURE() << "encoded with count " << count;
+    } catch (const ECoderError& error) {
+      EXPECT_STREQ(error.what(), "Uneven size in Encode.");
+    }
+  }
+}
+
+TEST(Base64Settings, MimeCodersStartWithTheMimeAlphabetAndPadding) {
+  const TEncoderMIME encoder;
+  EXPECT_EQ(encoder.CodingTable(), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+  EXPECT_EQ(encoder.FillChar(), '=');
+  const TDecoderMIME decoder;
+  EXPECT_EQ(decoder.DecodeTable(), DecodeTable);
+  EXPECT_EQ(decoder.FillChar(), '=');
+}
+
+TEST(Base64Settings, DecodeTableMapsTheAlphabetAndMarksEverythingElse) {
+  int marked = 0;
+  for (int code = 1; code <= 127; ++code) {
+    const std::size_t value = Base64Alphabet.find(static_cast<char>(code));
+    const std::uint8_t entry = DecodeTable[static_cast<std::size_t>(code - 1)];
+    if (value == std::string_view::npos) {
+      EXPECT_EQ(entry, 255) << "code " << code;
+      ++marked;
+    } else {
+      EXPECT_EQ(entry, value) << "code " << code;
+    }
+  }
+  EXPECT_EQ(marked, 63);
+}
+
+TEST(Base64Settings, EncoderFollowsItsCodingTableAndFillChar) {
+  TEncoderMIME encoder;
+  encoder.SetFillChar('*');
+  EXPECT_EQ(encoder.Encode("a", TEncoder::kWholeSource), "YQ**");
+  encoder.SetCodingTable("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
+  EXPECT_EQ(encoder.Encode("\xFB\xEF\xBE\xFF", TEncoder::kWholeSource), "----_w**");
+  EXPECT_THROW(encoder.SetCodingTable("ABC"), ECoderError);
+}
+
+TEST(Base64Settings, DecoderFollowsItsFillChar) {
+  TDecoderMIME decoder;
+  decoder.SetFillChar('*');
+  std::string bytes;
+  decoder.DecodeToStream("YQ**YQ==", bytes);
+  EXPECT_EQ(bytes, "a\x61\x3F\xFF");  // "=" is now an ordinary 255
+}
+
+}  // namespace
+}  // namespace linkcoder

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "link_schemes.h"
+
+namespace linkcoder {
+namespace {
+
+using namespace std::string_literals;
+
+struct EncodeCase {
+  const LinkScheme& scheme;
+  std::string address;
+  std::string link;
+};
+
+const EncodeCase kEncodeCases[] = {
+    {Thunder, "abc", "thunder://QUFhYmNaWg=="},
+    {FlashGet, "abc", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave"},
+    {QQXuanfeng, "abc", "qqdl://YWJj"},
+    {Thunder, "", "thunder://QUFaWg=="},
+    {FlashGet, "", "Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0==&tornave"},
+    {QQXuanfeng, "", "qqdl://"},
+    {Thunder, "http://\xC0\xFD\xD7\xD3.cn/", "thunder://QUFodHRwOi8vwP3X0y5jbi9aWg=="},
+    // An address that already is a link is encoded like any other text.
+    {QQXuanfeng, "qqdl://YWJj", "qqdl://cXFkbDovL1lXSmo="},
+};
+
+TEST(EncodeLink, JoinsPrefixBase64OfTheWrappedAddressAndTail) {
+  for (const EncodeCase& c : kEncodeCases) {
+    EXPECT_EQ(EncodeLink(c.scheme, c.address), c.link) << c.scheme.name << " " << c.address;
+  }
+}
+
+LinkDecodeResult Decoded(std::string bytes) { return {LinkDecodeStatus::Decoded, std::move(bytes), {}}; }
+LinkDecodeResult WrongScheme(const LinkScheme& scheme) {
+  return {LinkDecodeStatus::WrongScheme, {}, scheme.wrongSchemeMessage};
+}
+LinkDecodeResult BadPayload() { return {LinkDecodeStatus::BadPayload, {}, "请确认你输入的没有空格！"}; }
+
+struct DecodeCase {
+  const LinkScheme& scheme;
+  std::string link;
+  LinkDecodeResult result;
+};
+
+const DecodeCase kDecodeCases[] = {
+    {Thunder, "thunder://QUFhYmNaWg==", Decoded("abc")},
+    // Only "thunder" is checked; the three bytes after it are not examined.
+    {Thunder, "thunderXYZQUFhYmNaWg==", Decoded("abc")},
+    {Thunder, "Thunder://QUFhYmNaWg==", WrongScheme(Thunder)},
+    {Thunder, "thunde", WrongScheme(Thunder)},
+    {Thunder, "", WrongScheme(Thunder)},
+    {Thunder, "thunder://", Decoded("")},
+    {Thunder, "thunder", Decoded("")},
+    {Thunder, "thunder:/", Decoded("")},
+    {Thunder, "thunder://QUFaWg==", Decoded("")},
+    {Thunder, "thunder://QUFhWg==", Decoded("")},
+    {Thunder, "thunder://QUFhYmNaWg== ", BadPayload()},
+    {Thunder, "thunder://QUFhYmNaWg==\r\n", BadPayload()},
+    {Thunder, "thunder://QUFhYmNa\r\nWg==", BadPayload()},
+    // The markers are cut unexamined.
+    {Thunder, "thunder://WFlhYmNXVg==", Decoded("abc")},
+    {Thunder, "thunder://QUFodHRwOi8vwP3X0y5jbi9aWg==", Decoded("http://\xC0\xFD\xD7\xD3.cn/")},
+
+    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", Decoded("abc")},
+    // As the encoder writes it: the stray "=" before the tag is dropped.
+    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave", Decoded("abc")},
+    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave ", BadPayload()},
+    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave ", BadPayload()},
+    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==xtornave", BadPayload()},
+    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("")},
+    {FlashGet, "Flashget://", Decoded("")},
+    {FlashGet, "Flashget:/", WrongScheme(FlashGet)},
+    {FlashGet, "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", WrongScheme(FlashGet)},
+    {FlashGet, "FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", WrongScheme(FlashGet)},
+    {FlashGet, "thunder://QUFhYmNaWg==", WrongScheme(FlashGet)},
+    {FlashGet, "", WrongScheme(FlashGet)},
+
+    {QQXuanfeng, "qqdl://YWJj", Decoded("abc")},
+    {QQXuanfeng, "qqdl://", Decoded("")},
+    {QQXuanfeng, "qqdl://YWJ", BadPayload()},
+    {QQXuanfeng, "qqdl://YW Jj", BadPayload()},
+    {QQXuanfeng, "qqdl://YW J", Decoded("\x61\x7F\xC9")},
+    {QQXuanfeng, "qqdl://YQ0KYg==", Decoded("a\r\nb")},
+    {QQXuanfeng, "qqdl://AA==", Decoded("\0"s)},
+    {QQXuanfeng, "QQDL://YWJj", WrongScheme(QQXuanfeng)},
+    {QQXuanfeng, "", WrongScheme(QQXuanfeng)},
+};
+
+TEST(DecodeLink, ChecksThePrefixDecodesThePayloadAndCutsTheMarkers) {
+  for (const DecodeCase& c : kDecodeCases) {
+    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.scheme.name << " " << c.link;
+  }
+}
+
+TEST(DecodeLink, FailuresCarryTheSchemesOwnMessages) {
+  EXPECT_EQ(DecodeLink(Thunder, "x").message, "你输入的不是迅雷链！");
+  EXPECT_EQ(DecodeLink(FlashGet, "x").message, "你输入的不是快车链！");
+  EXPECT_EQ(DecodeLink(QQXuanfeng, "x").message, "你输入的不是QQ旋风链！");
+  for (const LinkScheme* scheme : LinkSchemes) {
+    EXPECT_EQ(DecodeLink(*scheme, std::string(scheme->linkPrefix) + "A").message, "请确认你输入的没有空格！");
+  }
+}
+
+TEST(DecodeLink, FlashGetCutsTenBytesInFrontAndSixteenAtTheEnd) {
+  // Payloads of 24, 27 and 30 decoded bytes: 26 are cut, whatever they are.
+  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(32, 'A')), Decoded(""));
+  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(32, 'A') + "YWJj"), Decoded("\0"s));
+  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(12, 'A') + "YWJj" + std::string(24, 'A')),
+            Decoded("bc\0\0"s));
+}
+
+TEST(LinkRoundTrip, EveryLinkTheEncoderWritesDecodesToItsAddress) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> length(0, 300);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 2000; ++round) {
+    std::string address(static_cast<std::size_t>(length(random)), '\0');
+    for (char& c : address) c = static_cast<char>(byte(random));
+    for (const LinkScheme* scheme : LinkSchemes) {
+      ASSERT_EQ(DecodeLink(*scheme, EncodeLink(*scheme, address)), Decoded(address))
+          << scheme->name << " " << testing::PrintToString(address);
+    }
+  }
+}
+
+TEST(FindLinkScheme, TakesTheFirstSchemeWhoseCheckTextStartsTheLink) {
+  EXPECT_EQ(FindLinkScheme("thunder://QUFhYmNaWg=="), &Thunder);
+  EXPECT_EQ(FindLinkScheme("thunderXYZ"), &Thunder);
+  EXPECT_EQ(FindLinkScheme("Flashget://x"), &FlashGet);
+  EXPECT_EQ(FindLinkScheme("qqdl://YWJj"), &QQXuanfeng);
+  EXPECT_EQ(FindLinkScheme("flashget://x"), nullptr);
+  EXPECT_EQ(FindLinkScheme("http://example.com/"), nullptr);
+  EXPECT_EQ(FindLinkScheme(""), nullptr);
+}
+
+TEST(LinkSchemeNamed, KnowsTheCommandLineNames) {
+  EXPECT_EQ(LinkSchemeNamed("thunder"), &Thunder);
+  EXPECT_EQ(LinkSchemeNamed("flashget"), &FlashGet);
+  EXPECT_EQ(LinkSchemeNamed("qqdl"), &QQXuanfeng);
+  EXPECT_EQ(LinkSchemeNamed("Thunder"), nullptr);
+}
+
+}  // namespace
+}  // namespace linkcoder
