@@ -1,0 +1,13 @@
+// linkcoder: the window.
+#include <QApplication>
+
+#include "Application.h"
+#include "Unit1.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  NameApplication();
+  TForm1 form;
+  form.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,66 @@
+#include "TMemo.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextBlock>
+
+#include "CodePage.h"
+
+namespace {
+
+// A box's line break, as the document holds it, and as bytes hold it.
+QString BoxText(std::string_view bytes) {
+  QString text = QString::fromStdString(linkcoder::BytesToText(bytes));
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return text;
+}
+
+}  // namespace
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setTabChangesFocus(true);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Long links have no spaces; they wrap too.
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+std::string TMemo::Text() const {
+  // The raw text keeps no-break spaces, which toPlainText() turns into spaces.
+  QString text = document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+  text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+  return linkcoder::TextToBytes(text.toStdString(), linkcoder::Charset::Cp936);
+}
+
+void TMemo::SetText(std::string_view bytes) {
+  selectAll();
+  ReplaceSelection(BoxText(bytes.substr(0, bytes.find('\0'))));
+}
+
+void TMemo::PasteFromClipboard() { ReplaceSelection(QGuiApplication::clipboard()->text()); }
+
+void TMemo::ReplaceSelection(const QString& text) {
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);  // with a selection: one edit that removes and inserts
+  setTextCursor(cursor);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+  if (popupMenu_ == nullptr) {
+    QPlainTextEdit::contextMenuEvent(event);
+    return;
+  }
+  popupMenu_->exec(event->globalPos());
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint())) {
+    emit Click();
+  }
+}

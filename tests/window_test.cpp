@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <string>
+
+#include "Answerer.h"
+#include "CodePage.h"
+#include "TLabel.h"
+#include "TMemo.h"
+#include "Unit1.h"
+#include "UrlRecorder.h"
+#include "link_schemes.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class WindowTest : public testing::Test {
+ protected:
+  WindowTest() {
+    form_.show();
+    form_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
+  }
+
+  template <class T>
+  T& Find(const char* name) {
+    T* child = form_.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr) throw std::runtime_error(std::string("no ") + name);
+    return *child;
+  }
+
+  TMemo& Memo1() { return Find<TMemo>("Memo1"); }
+  TMemo& Memo2() { return Find<TMemo>("Memo2"); }
+  void Click(const char* button) { QTest::mouseClick(&Find<QPushButton>(button), Qt::LeftButton); }
+
+  // Clicks `button` and returns the message box it showed, answered with OK.
+  SeenMessageBox ClickForMessage(const char* button) {
+    SeenMessageBox seen;
+    const Answerer answerer([&seen] { return AnswerMessageBox(seen); });
+    Click(button);
+    return seen;
+  }
+
+  TForm1 form_;
+};
+
+struct ControlRow {
+  const char* name;
+  const char* className;
+  const char* parent;
+  QRect geometry;
+  const char* caption;
+};
+
+const ControlRow kControls[] = {
+    {"GroupBox1", "QGroupBox", "TForm1", {368, 8, 137, 129}, "解密区"},
+    {"Button1", "QPushButton", "GroupBox1", {31, 16, 75, 22}, "迅雷解密"},
+    {"Button2", "QPushButton", "GroupBox1", {31, 48, 75, 22}, "快车解密"},
+    {"Button3", "QPushButton", "GroupBox1", {31, 80, 75, 22}, "QQ旋风解密"},
+    {"GroupBox2", "QGroupBox", "TForm1", {368, 136, 137, 129}, "加密区"},
+    {"Button4", "QPushButton", "GroupBox2", {31, 16, 75, 22}, "迅雷加密"},
+    {"Button5", "QPushButton", "GroupBox2", {31, 48, 75, 22}, "快车加密"},
+    {"Button6", "QPushButton", "GroupBox2", {31, 80, 75, 22}, "QQ旋风加密"},
+    {"Label1", "TLabel", "GroupBox2", {48, 104, 48, 20}, "quorvin"},
+    {"GroupBox3", "QGroupBox", "TForm1", {0, 0, 361, 113}, "输入区"},
+    {"Memo1", "TMemo", "GroupBox3", {16, 16, 337, 81}, "请输入你要加密或者解密的下载\n链\n"},
+    {"GroupBox4", "QGroupBox", "TForm1", {0, 120, 361, 145}, "输出区"},
+    {"Memo2", "TMemo", "GroupBox4", {8, 16, 337, 121}, ""},
+};
+
+QString CaptionOf(const QWidget& widget) {
+  if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) return box->title();
+  if (const auto* button = qobject_cast<const QPushButton*>(&widget)) return button->text();
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(&widget)) return memo->toPlainText();
+  return {};
+}
+
+TEST_F(WindowTest, EveryControlHasItsParentGeometryAndCaption) {
+  for (const ControlRow& row : kControls) {
+    const QWidget& control = Find<QWidget>(row.name);
+    EXPECT_STREQ(control.metaObject()->className(), row.className) << row.name;
+    EXPECT_EQ(control.parentWidget()->objectName(), QString::fromLatin1(row.parent)) << row.name;
+    if (qobject_cast<const TLabel*>(&control) != nullptr) {
+      // A label grows to fit its text where the font is wider than the form's own.
+      EXPECT_EQ(control.pos(), row.geometry.topLeft()) << row.name;
+      EXPECT_EQ(control.height(), row.geometry.height()) << row.name;
+      EXPECT_GE(control.width(), std::max(row.geometry.width(), control.sizeHint().width())) << row.name;
+    } else {
+      EXPECT_EQ(control.geometry(), row.geometry) << row.name;
+    }
+    EXPECT_EQ(CaptionOf(control), Utf8(row.caption)) << row.name;
+    EXPECT_TRUE(control.isVisible()) << row.name;
+  }
+}
+
+TEST_F(WindowTest, WindowIsFixedPlacedCaptionedAndHasNoMaximizeButton) {
+  EXPECT_EQ(form_.windowTitle(), Utf8("quorvin工作室专用 迅雷QQ旋风快车下载链解密工具 - By:quorvin"));
+  EXPECT_EQ(form_.size(), QSize(505, 269));
+  EXPECT_EQ(form_.minimumSize(), QSize(505, 269));
+  EXPECT_EQ(form_.maximumSize(), QSize(505, 269));
+  EXPECT_EQ(form_.pos(), QPoint(372, 342));
+  const Qt::WindowFlags flags = form_.windowFlags();
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_FALSE(form_.windowIcon().isNull());
+  EXPECT_EQ(form_.font().family(), QStringLiteral("MS Sans Serif"));
+  EXPECT_EQ(form_.font().pointSize(), 8);
+}
+
+TEST_F(WindowTest, MenusAreTheOnesTheFormDescribes) {
+  const QMenuBar& mainMenu = Find<QMenuBar>("MainMenu1");
+  EXPECT_TRUE(mainMenu.actions().isEmpty());
+  EXPECT_FALSE(mainMenu.isVisible());
+  for (const auto& [menu, item, caption] : {std::tuple{"PopupMenu1", "N1", "全部复制"},
+                                            std::tuple{"PopupMenu2", "N2", "粘贴"}}) {
+    const QList<QAction*> actions = Find<QMenu>(menu).actions();
+    ASSERT_EQ(actions.size(), 1) << menu;
+    EXPECT_EQ(actions[0]->objectName(), QString::fromLatin1(item));
+    EXPECT_EQ(actions[0]->text(), Utf8(caption));
+    EXPECT_TRUE(actions[0]->icon().isNull());
+    EXPECT_TRUE(actions[0]->shortcut().isEmpty());
+  }
+}
+
+TEST_F(WindowTest, LabelHasItsOwnUnderlinedFont) {
+  const QFont font = Find<TLabel>("Label1").font();
+  EXPECT_TRUE(font.underline());
+  EXPECT_EQ(font.pointSize(), 12);
+}
+
+TEST_F(WindowTest, FocusStartsOnButton1AndTabWalksButtonsThenBoxes) {
+  EXPECT_EQ(QApplication::focusWidget(), &Find<QWidget>("Button1"));
+  for (const char* next : {"Button2", "Button3", "Button4", "Button5", "Button6", "Memo1", "Memo2", "Button1"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+  }
+}
+
+TEST_F(WindowTest, InputBoxStartsWithThePromptAndBothLineBreaks) {
+  EXPECT_EQ(Memo1().Text(), "\xC7\xEB\xCA\xE4\xC8\xEB\xC4\xE3\xD2\xAA\xBC\xD3\xC3\xDC\xBB\xF2\xD5\xDF"
+                            "\xBD\xE2\xC3\xDC\xB5\xC4\xCF\xC2\xD4\xD8\r\n\xC1\xB4\r\n");
+}
+
+TEST_F(WindowTest, EncodingRightAfterStartUpEncodesThePrompt) {
+  Click("Button4");
+  EXPECT_EQ(Memo2().toPlainText(), "thunder://QUHH68rkyOvE49KqvNPD3Lvy1d+94sPctcTPwtTYDQrBtA0KWlo=");
+  const SeenMessageBox seen = ClickForMessage("Button1");
+  EXPECT_EQ(seen.text, Utf8("你输入的不是迅雷链！"));
+}
+
+struct ButtonCase {
+  const char* button;
+  const char* input;
+  const char* output;
+};
+
+const ButtonCase kButtonCases[] = {
+    {"Button4", "abc", "thunder://QUFhYmNaWg=="},
+    {"Button5", "abc", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave"},
+    {"Button6", "abc", "qqdl://YWJj"},
+    {"Button6", "http://例子.cn/文件.zip", "qqdl://aHR0cDovL8D919MuY24vzsS8/i56aXA="},
+    {"Button6", "line1\nline2", "qqdl://bGluZTENCmxpbmUy"},
+    {"Button1", "thunder://QUFhYmNaWg==", "abc"},
+    {"Button2", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave", "abc"},
+    {"Button2", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", "abc"},
+    {"Button3", "qqdl://YWJj", "abc"},
+    {"Button3", "qqdl://aHR0cDovL8D919MuY24vzsS8/i56aXA=", "http://例子.cn/文件.zip"},
+    {"Button3", "qqdl://aHR0cDovL+S+i+WtkC5jbi/mlofku7Yuemlw", "http://例子.cn/文件.zip"},
+    {"Button3", "qqdl://bGluZTENCmxpbmUy", "line1\nline2"},
+    // The box shows a result up to its first zero byte.
+    {"Button3", "qqdl://YWIAY2Q=", "ab"},
+    // A successful decode to nothing empties the box.
+    {"Button1", "thunder://", ""},
+};
+
+TEST_F(WindowTest, EachButtonReplacesTheOutputWithItsResult) {
+  for (const ButtonCase& c : kButtonCases) {
+    Memo1().setPlainText(Utf8(c.input));
+    Memo2().setPlainText(QStringLiteral("old text"));
+    Click(c.button);
+    EXPECT_EQ(Memo2().toPlainText(), Utf8(c.output)) << c.button << " " << c.input;
+  }
+}
+
+TEST_F(WindowTest, EncodingTwiceReplacesAndDoesNotAppend) {
+  Memo1().setPlainText(QStringLiteral("abc"));
+  Click("Button6");
+  Click("Button6");
+  EXPECT_EQ(Memo2().toPlainText(), QStringLiteral("qqdl://YWJj"));
+}
+
+TEST_F(WindowTest, AWrappedLinkDecodesAsOneLine) {
+  const std::string address = "http://example.com/" + std::string(600, 'x');
+  Memo1().setPlainText(Utf8(linkcoder::EncodeLink(linkcoder::Thunder, address)));
+  ASSERT_GT(Memo1().document()->documentLayout()->documentSize().height(), 1);  // laid out
+  Click("Button1");
+  EXPECT_EQ(Memo2().toPlainText(), Utf8(address));
+}
+
+struct FailureCase {
+  const char* button;
+  const char* input;
+  const char* message;
+};
+
+const FailureCase kFailureCases[] = {
+    {"Button1", "Thunder://QUFhYmNaWg==", "你输入的不是迅雷链！"},
+    {"Button2", "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", "你输入的不是快车链！"},
+    {"Button3", "", "你输入的不是QQ旋风链！"},
+    {"Button1", "thunder://QUFhYmNaWg== ", "请确认你输入的没有空格！"},
+    // A real line break in the payload is two characters more.
+    {"Button1", "thunder://QUFhYmNa\nWg==", "请确认你输入的没有空格！"},
+    {"Button3", "qqdl://YWJ", "请确认你输入的没有空格！"},
+};
+
+TEST_F(WindowTest, AFailedDecodeShowsItsMessageAndKeepsTheOutput) {
+  for (const FailureCase& c : kFailureCases) {
+    Memo1().setPlainText(Utf8(c.input));
+    Memo2().setPlainText(QStringLiteral("kept"));
+    const SeenMessageBox seen = ClickForMessage(c.button);
+    ASSERT_TRUE(seen.shown) << c.button << " " << c.input;
+    EXPECT_EQ(seen.text, Utf8(c.message));
+    EXPECT_EQ(seen.title, QStringLiteral("linkcoder"));
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_TRUE(seen.applicationModal);
+    EXPECT_EQ(Memo2().toPlainText(), QStringLiteral("kept"));
+  }
+}
+
+TEST_F(WindowTest, ALeftClickEmptiesTheInputAndCtrlZBringsItBack) {
+  Memo1().setPlainText(QStringLiteral("thunder://typed"));
+  QTest::mouseClick(Memo1().viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+  EXPECT_EQ(Memo1().toPlainText(), QString());
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Memo1().toPlainText(), QStringLiteral("thunder://typed"));
+  QTest::mouseClick(Memo1().viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+  EXPECT_EQ(Memo1().toPlainText(), QString());  // every click, not only the first
+}
+
+TEST_F(WindowTest, TabAndARightClickLeaveTheInputAsItIs) {
+  Find<QPushButton>("Button6").setFocus();
+  QTest::keyClick(&Find<QPushButton>("Button6"), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), &Memo1());
+  EXPECT_EQ(Memo1().Text().substr(0, 2), "\xC7\xEB");
+
+  QString popup;
+  const Answerer answerer([&popup] { return ClosePopup(popup); });
+  // Through the window, as the platform delivers it, so that Qt makes the context menu event.
+  QTest::mouseClick(form_.windowHandle(), Qt::RightButton, {}, Memo1().viewport()->mapTo(&form_, QPoint(30, 10)));
+  EXPECT_TRUE(QTest::qWaitFor([&popup] { return popup == QStringLiteral("PopupMenu2"); })) << popup.toStdString();
+  EXPECT_EQ(Memo1().Text().substr(0, 2), "\xC7\xEB");
+}
+
+TEST_F(WindowTest, EachBoxOpensItsOwnContextMenu) {
+  for (const auto& [memo, menu] : {std::pair{"Memo1", "PopupMenu2"}, std::pair{"Memo2", "PopupMenu1"}}) {
+    QString popup;
+    const Answerer answerer([&popup] { return ClosePopup(popup); });
+    QWidget* viewport = Find<TMemo>(memo).viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup == QString::fromLatin1(menu); })) << popup.toStdString();
+  }
+}
+
+TEST_F(WindowTest, PasteReplacesTheInputWithTheClipboardAsOneEdit) {
+  Memo1().setPlainText(QStringLiteral("old link"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("thunder://QUFhYmNaWg=="));
+  Find<QAction>("N2").trigger();
+  EXPECT_EQ(Memo1().toPlainText(), QStringLiteral("thunder://QUFhYmNaWg=="));
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Memo1().toPlainText(), QStringLiteral("old link"));
+
+  QGuiApplication::clipboard()->clear();
+  Find<QAction>("N2").trigger();
+  EXPECT_EQ(Memo1().toPlainText(), QString());
+}
+
+TEST_F(WindowTest, CopyAllCopiesTheSelectionOnlyAndNothingWithoutOne) {
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  clipboard.setText(QStringLiteral("before"));
+  Memo2().setPlainText(QStringLiteral("http://example.com/a.zip"));
+  Find<QAction>("N1").trigger();
+  EXPECT_EQ(QApplication::focusWidget(), &Memo2());
+  EXPECT_EQ(clipboard.text(), QStringLiteral("before"));
+
+  QTextCursor cursor = Memo2().textCursor();
+  cursor.setPosition(7);
+  cursor.setPosition(18, QTextCursor::KeepAnchor);
+  Memo2().setTextCursor(cursor);
+  Find<QAction>("N1").trigger();
+  EXPECT_EQ(clipboard.text(), QStringLiteral("example.com"));
+}
+
+TEST_F(WindowTest, ClickingTheLabelOpensTheAuthorsPage) {
+  UrlRecorder recorder;
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+  QTest::mouseClick(&Find<TLabel>("Label1"), Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  ASSERT_EQ(recorder.opened.size(), 1);
+  EXPECT_EQ(recorder.opened[0], QUrl(QStringLiteral("https://quorvin.example/")));
+}
+
+}  // namespace

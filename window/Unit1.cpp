@@ -1,0 +1,74 @@
+#include "Unit1.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "Dialogs.h"
+#include "link_schemes.h"
+#include "ui_Unit1.h"
+
+namespace {
+
+constexpr auto kAuthorAddress = "https://quorvin.example/";
+
+void EncodeInto(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo& output) {
+  output.SetText(linkcoder::EncodeLink(scheme, input.Text()));
+}
+
+void DecodeInto(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo& output) {
+  const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(scheme, input.Text());
+  if (result.status != linkcoder::LinkDecodeStatus::Decoded) {
+    ShowMessage(result.message);
+    return;
+  }
+  output.SetText(result.bytes);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TForm1>()) {
+  ui->setupUi(this);
+  move(372, 342);
+  ui->Memo1->SetPopupMenu(ui->PopupMenu2);
+  ui->Memo2->SetPopupMenu(ui->PopupMenu1);
+  ui->Button1->setFocus();
+
+  connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(ui->Memo1, &TMemo::Click, this, &TForm1::Memo1Click);
+  connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
+  connect(ui->N2, &QAction::triggered, this, &TForm1::N2Click);
+  connect(ui->Label1, &TLabel::Click, this, &TForm1::Label1Click);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Button1Click() { DecodeInto(linkcoder::Thunder, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button2Click() { DecodeInto(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button3Click() { DecodeInto(linkcoder::QQXuanfeng, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button4Click() { EncodeInto(linkcoder::Thunder, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button5Click() { EncodeInto(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button6Click() { EncodeInto(linkcoder::QQXuanfeng, *ui->Memo1, *ui->Memo2); }
+
+// Empties the box as an ordinary edit: Ctrl+Z brings the text back.
+void TForm1::Memo1Click() { ui->Memo1->SetText({}); }
+
+void TForm1::N1Click() {
+  ui->Memo2->setFocus();
+  ui->Memo2->copy();  // the user's selection; without one the clipboard stays as it was
+}
+
+void TForm1::N2Click() {
+  ui->Memo1->selectAll();
+  ui->Memo1->PasteFromClipboard();
+}
+
+void TForm1::Label1Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kAuthorAddress))); }

@@ -1,0 +1,37 @@
+// The program's one window: input box, output box, the six link buttons, the
+// editing aids and the author label.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "CoderMIME.h"
+
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+ private slots:
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button5Click();
+  void Button6Click();
+  void Memo1Click();
+  void N1Click();
+  void N2Click();
+  void Label1Click();
+
+ private:
+  std::unique_ptr<Ui::TForm1> ui;
+  linkcoder::TEncoderMIME EncoderMIME1;
+  linkcoder::TDecoderMIME DecoderMIME1;
+};
