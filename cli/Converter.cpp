@@ -83,12 +83,24 @@ ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWrit
 }
 
 ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
-  const Conversion conversion = Convert(options, ReadAll(in));
-  if (!conversion.failure.empty()) {
-    Report(errors, "", conversion.failure);
+  const PieceSink write = [&out](std::string_view piece) { out.Write(piece); };
+  if (options.command == Command::Encode) {
+    // Whole groups of three bytes per piece, so that no piece waits for the next.
+    constexpr std::size_t kPiece = 3 << 16;
+    LinkEncoder encoder(*options.scheme, write);
+    ReadPieces(in, kPiece, [&encoder](std::string_view piece) { encoder.Feed(piece); });
+    encoder.Finish();
+    out.Flush();
+    return kSuccess;
+  }
+  const InputBytes link(in);
+  const LinkScheme* scheme = options.scheme != nullptr ? options.scheme : FindLinkScheme(link.View());
+  const std::string_view failure =
+      scheme == nullptr ? UnknownSchemeMessage : DecodeLinkInPieces(*scheme, link.View(), write).message;
+  if (!failure.empty()) {
+    Report(errors, "", failure);
     return kDecodeFailed;
   }
-  out.Write(conversion.bytes);
   out.Flush();
   return kSuccess;
 }

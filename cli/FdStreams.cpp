@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 namespace linkcoder::cli {
@@ -56,20 +57,45 @@ bool LineReader::ReadLine(std::string& line) {
   return true;
 }
 
-std::string ReadAll(int fd) {
-  std::string bytes;
+InputBytes::InputBytes(int fd) {
   struct stat status {};
   const bool sized = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
-  bytes.resize(sized ? static_cast<std::size_t>(status.st_size) + 1 : std::size_t{1} << 16);
-  std::size_t filled = 0;
+  // One byte more than a file's size, so that its end shows without a second grow.
+  std::size_t capacity = sized ? static_cast<std::size_t>(status.st_size) + 1 : std::size_t{1} << 16;
+  data_.reset(static_cast<char*>(std::malloc(capacity)));
+  if (data_ == nullptr) throw std::bad_alloc();
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    const std::size_t got = ReadSome(fd, bytes.data() + filled, bytes.size() - filled);
+    const std::size_t got = ReadSome(fd, data_.get() + size_, capacity - size_);
     if (got == 0) break;
-    filled += got;
+    size_ += got;
+    if (size_ == capacity) {
+      capacity *= 2;
+      char* grown = static_cast<char*>(std::realloc(data_.get(), capacity));
+      if (grown == nullptr) throw std::bad_alloc();
+      static_cast<void>(data_.release());  // realloc took it over
+      data_.reset(grown);
+    }
   }
-  bytes.resize(filled);
-  return bytes;
+}
+
+void ReadPieces(int fd, std::size_t size, const std::function<void(std::string_view)>& sink) {
+  // Page-aligned: the kernel copies into an aligned buffer several times faster.
+  struct AlignedDelete {
+    void operator()(char* data) const { ::operator delete[](data, std::align_val_t{4096}); }
+  };
+  const std::unique_ptr<char[], AlignedDelete> buffer(
+      static_cast<char*>(::operator new[](size, std::align_val_t{4096})));
+  for (;;) {
+    // Fill the buffer, so that each piece but the last has the full size.
+    std::size_t filled = 0;
+    while (filled < size) {
+      const std::size_t got = ReadSome(fd, buffer.get() + filled, size - filled);
+      if (got == 0) break;
+      filled += got;
+    }
+    if (filled > 0) sink({buffer.get(), filled});
+    if (filled < size) return;
+  }
 }
 
 FdWriter::~FdWriter() {

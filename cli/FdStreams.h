@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +31,25 @@ class LineReader {
   bool atEnd_ = false;
 };
 
-// All that is left to read on `fd`. Raises std::system_error when a read fails.
-std::string ReadAll(int fd);
+// All that is left to read on `fd`, held without first clearing the memory.
+// Raises std::system_error when a read fails.
+class InputBytes {
+ public:
+  explicit InputBytes(int fd);
+
+  std::string_view View() const { return {data_.get(), size_}; }
+
+ private:
+  struct Free {
+    void operator()(char* data) const { std::free(data); }
+  };
+  std::unique_ptr<char, Free> data_;
+  std::size_t size_ = 0;
+};
+
+// Reads `fd` to its end in pieces of at most `size` bytes, each handed to
+// `sink`. Raises std::system_error when a read fails.
+void ReadPieces(int fd, std::size_t size, const std::function<void(std::string_view)>& sink);
 
 // Raises std::system_error when a write fails, a closed pipe included.
 class FdWriter {

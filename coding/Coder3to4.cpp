@@ -1,5 +1,6 @@
 #include "Coder3to4.h"
 
+#include <bit>
 #include <cstring>
 
 namespace linkcoder {
@@ -9,6 +10,19 @@ constexpr std::size_t kTableSize = 64;
 
 std::uint8_t Byte(std::string_view bytes, std::size_t index) {
   return static_cast<std::uint8_t>(bytes[index]);
+}
+
+std::uint64_t LoadBigEndian64(const char* in) {
+  std::uint64_t word;
+  std::memcpy(&word, in, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The four bytes of `word`, most significant first, in one store.
+void StoreBigEndian(char* out, std::uint32_t word) {
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
+  std::memcpy(out, &word, sizeof word);
 }
 
 }  // namespace
@@ -35,21 +49,39 @@ void TEncoder3to4::SetCodingTable(std::string_view table,
 }
 
 std::string TEncoder3to4::Encode(std::string_view source, std::size_t count) const {
+  std::string text;
+  EncodeTo(source, count, text);
+  return text;
+}
+
+void TEncoder3to4::EncodeTo(std::string_view source, std::size_t count, std::string& text) const {
   if (count != kWholeSource && count % 3 != 0) {
     throw ECoderError("Uneven size in Encode.");
   }
   const std::string_view bytes = source.substr(0, count);
   const std::size_t wholeGroups = bytes.size() / 3;
   const std::size_t rest = bytes.size() % 3;
-  std::string text(4 * (wholeGroups + (rest != 0 ? 1 : 0)), '\0');
+  const std::size_t start = text.size();
+  text.resize(start + 4 * (wholeGroups + (rest != 0 ? 1 : 0)));
 
   const PairTable& pairs = *pairs_;
-  char* out = text.data();
-  for (std::size_t group = 0; group < wholeGroups; ++group, out += 4) {
+  char* out = text.data() + start;
+  const char* in = bytes.data();
+  const char* const wholeEnd = in + 3 * wholeGroups;
+  // Two groups at a time while eight bytes can be read: the six bytes of the
+  // groups are bits 63..16 of one big-endian load, four 12-bit quarters.
+  for (; wholeEnd - in >= 8; in += 6, out += 8) {
+    const std::uint64_t bits = LoadBigEndian64(in);
+    std::memcpy(out, pairs[(bits >> 52) & 0xFFF].data(), 2);
+    std::memcpy(out + 2, pairs[(bits >> 40) & 0xFFF].data(), 2);
+    std::memcpy(out + 4, pairs[(bits >> 28) & 0xFFF].data(), 2);
+    std::memcpy(out + 6, pairs[(bits >> 16) & 0xFFF].data(), 2);
+  }
+  for (; in != wholeEnd; in += 3, out += 4) {
     // b1 b2 b3 -> 24 bits -> two 12-bit halves, two characters each.
-    const std::uint32_t bits = std::uint32_t{Byte(bytes, 3 * group)} << 16 |
-                               std::uint32_t{Byte(bytes, 3 * group + 1)} << 8 |
-                               Byte(bytes, 3 * group + 2);
+    const std::uint32_t bits = std::uint32_t{static_cast<std::uint8_t>(in[0])} << 16 |
+                               std::uint32_t{static_cast<std::uint8_t>(in[1])} << 8 |
+                               static_cast<std::uint8_t>(in[2]);
     std::memcpy(out, pairs[bits >> 12].data(), 2);
     std::memcpy(out + 2, pairs[bits & 0xFFF].data(), 2);
   }
@@ -62,7 +94,6 @@ std::string TEncoder3to4::Encode(std::string_view source, std::size_t count) con
     out[2] = rest == 2 ? codingTable_[(bits >> 6) & 63] : fillChar_;
     out[3] = fillChar_;
   }
-  return text;
 }
 
 void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destination) const {
@@ -77,21 +108,20 @@ void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destinatio
   values.fill(255);
   std::memcpy(values.data() + 1, decodeTable_.data(), decodeTable_.size());
 
+  const char fill = fillChar_;
   const std::size_t start = destination.size();
-  destination.resize(start + text.size() / 4 * 3);
+  // One byte of slack: each group is stored as four bytes, the fourth to be overwritten.
+  destination.resize(start + text.size() / 4 * 3 + 1);
   char* out = destination.data() + start;
-  for (std::size_t at = 0; at < text.size(); at += 4) {
-    const char c3 = text[at + 2];
-    const char c4 = text[at + 3];
-    // OR, not sum: a 255 sets eight bits and overlaps its neighbour's.
-    const std::uint32_t bits = std::uint32_t{values[Byte(text, at)]} << 18 |
-                               std::uint32_t{values[Byte(text, at + 1)]} << 12 |
-                               std::uint32_t{values[Byte(text, at + 2)]} << 6 |
-                               values[Byte(text, at + 3)];
-    out[0] = static_cast<char>(bits >> 16);
-    out[1] = static_cast<char>(bits >> 8);
-    out[2] = static_cast<char>(bits);
-    out += c3 == fillChar_ ? 1 : c4 == fillChar_ ? 2 : 3;
+  for (const char* in = text.data(); in != text.data() + text.size(); in += 4) {
+    // c1 c2 c3 c4 -> 6 bits each, OR-ed (not added: a 255 sets eight bits and
+    // overlaps its neighbour's) -> bytes 23..16, 15..8, 7..0.
+    const std::uint32_t bits = std::uint32_t{values[static_cast<std::uint8_t>(in[0])]} << 18 |
+                               std::uint32_t{values[static_cast<std::uint8_t>(in[1])]} << 12 |
+                               std::uint32_t{values[static_cast<std::uint8_t>(in[2])]} << 6 |
+                               values[static_cast<std::uint8_t>(in[3])];
+    StoreBigEndian(out, bits << 8);
+    out += in[2] == fill ? 1 : in[3] == fill ? 2 : 3;
   }
   destination.resize(static_cast<std::size_t>(out - destination.data()));
 }

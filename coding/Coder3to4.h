@@ -20,6 +20,9 @@ class TEncoder3to4 : public TEncoder {
   // Writes 4 * ceil(n / 3) characters for n bytes, padding the last group with
   // FillChar; no line breaks.
   std::string Encode(std::string_view source, std::size_t count) const override;
+  // Encode, appending to `text`: a caller that encodes piece after piece
+  // keeps one buffer.
+  void EncodeTo(std::string_view source, std::size_t count, std::string& text) const;
 
   const std::string& CodingTable() const { return codingTable_; }
   // The table must hold exactly 64 characters, or ECoderError is raised.

@@ -3,54 +3,136 @@
 #include <algorithm>
 #include <exception>
 
-#include "CoderMIME.h"
-
 namespace linkcoder {
 namespace {
 
+// Decoded in pieces of this many characters (a multiple of four) at a time.
+constexpr std::size_t kPieceText = std::size_t{1} << 20;
+
+// The payload of a link: where it starts, less a stray "=" before the tag.
 // Every link the FlashGet encoder writes ends in "=&tornave" after Base64 text
-// that is already padded, so its payload is one character too long to decode.
-// Dropping that stray "=" lets such links decode; links without it are as before.
-std::string_view DropStrayFill(const LinkScheme& scheme, std::string_view payload,
-                               std::string& mended) {
+// that is already padded, so its payload is one character too long to decode;
+// without the "=", it decodes. The stray stands right before the last
+// tagLength characters, so both parts left are whole groups.
+std::array<std::string_view, 2> PayloadParts(const LinkScheme& scheme, std::string_view link) {
+  const std::string_view payload = link.substr(std::min(link.size(), scheme.payloadStart - 1));
   const std::size_t tag = scheme.tagLength;
-  if (tag == 0 || payload.size() <= tag || payload.size() % 4 != 1 ||
-      payload[payload.size() - tag - 1] != '=' || payload[payload.size() - tag] != '&') {
-    return payload;
+  const std::size_t size = payload.size();
+  if (tag == 0 || size <= tag || size % 4 != 1 || payload[size - tag - 1] != '=' ||
+      payload[size - tag] != '&') {
+    return {payload, {}};
   }
-  mended.assign(payload);
-  mended.erase(payload.size() - tag - 1, 1);
-  return mended;
+  return {payload.substr(0, size - tag - 1), payload.substr(size - tag)};
 }
+
+// Hands on what it is given, less the first `head` and the last `tail` bytes
+// of all of it together.
+class CuttingSink {
+ public:
+  CuttingSink(std::size_t head, std::size_t tail, const PieceSink& sink)
+      : head_(head), tail_(tail), sink_(sink) {}
+
+  void Feed(std::string_view bytes) {
+    const std::size_t dropped = std::min(head_, bytes.size());
+    head_ -= dropped;
+    bytes.remove_prefix(dropped);
+    if (held_.size() + bytes.size() <= tail_) {
+      held_.append(bytes);
+      return;
+    }
+    // Everything but the last tail_ bytes of held_ + bytes goes on.
+    const std::size_t fromHeld = std::min(held_.size(), held_.size() + bytes.size() - tail_);
+    if (fromHeld > 0) sink_(std::string_view(held_).substr(0, fromHeld));
+    held_.erase(0, fromHeld);
+    const std::size_t fromBytes = bytes.size() - (tail_ - held_.size());
+    if (fromBytes > 0) sink_(bytes.substr(0, fromBytes));
+    held_.append(bytes.substr(fromBytes));
+  }
+
+ private:
+  std::size_t head_;
+  const std::size_t tail_;
+  const PieceSink& sink_;
+  std::string held_;  // the last bytes seen, at most tail_: they may yet be cut
+};
 
 }  // namespace
 
+LinkEncoder::LinkEncoder(const LinkScheme& scheme, PieceSink sink)
+    : scheme_(scheme), sink_(std::move(sink)), pending_(scheme.wrapperHead) {
+  sink_(scheme_.linkPrefix);
+}
+
+void LinkEncoder::Feed(std::string_view bytes) {
+  if (!pending_.empty()) {
+    const std::size_t missing = std::min(bytes.size(), (3 - pending_.size() % 3) % 3);
+    pending_.append(bytes.substr(0, missing));
+    bytes.remove_prefix(missing);
+    if (pending_.size() % 3 != 0) return;
+    Emit(pending_, pending_.size());
+    pending_.clear();
+  }
+  const std::size_t whole = bytes.size() - bytes.size() % 3;
+  Emit(bytes, whole);
+  pending_.assign(bytes.substr(whole));
+}
+
+void LinkEncoder::Finish() {
+  pending_.append(scheme_.wrapperTail);
+  Emit(pending_, TEncoder::kWholeSource);
+  pending_.clear();
+  sink_(scheme_.linkTail);
+}
+
+void LinkEncoder::Emit(std::string_view bytes, std::size_t count) {
+  if (count == 0) return;
+  text_.clear();
+  encoder_.EncodeTo(bytes, count, text_);
+  sink_(text_);
+}
+
 std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {
-  std::string wrapped;
-  wrapped.reserve(scheme.wrapperHead.size() + address.size() + scheme.wrapperTail.size());
-  wrapped.append(scheme.wrapperHead).append(address).append(scheme.wrapperTail);
-  std::string link(scheme.linkPrefix);
-  link.append(TEncoder::EncodeText<TEncoderMIME>(wrapped)).append(scheme.linkTail);
+  std::string link;
+  LinkEncoder encoder(scheme, [&link](std::string_view piece) { link.append(piece); });
+  encoder.Feed(address);
+  encoder.Finish();
   return link;
 }
 
-LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link) {
+LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
+                                    const PieceSink& sink) {
   if (!link.starts_with(scheme.checkText)) {
     return {LinkDecodeStatus::WrongScheme, {}, scheme.wrongSchemeMessage};
   }
   try {
-    const std::string_view payload = link.substr(std::min(link.size(), scheme.payloadStart - 1));
-    std::string mended;
-    std::string bytes = TDecoder::DecodeText<TDecoderMIME>(DropStrayFill(scheme, payload, mended));
-    if (bytes.size() <= scheme.headCut + scheme.tailCut) {
-      return {LinkDecodeStatus::Decoded, {}, {}};
+    const std::array<std::string_view, 2> parts = PayloadParts(scheme, link);
+    // The decoder fails on nothing but an uneven length: check it before any
+    // piece goes out.
+    if ((parts[0].size() + parts[1].size()) % 4 != 0) {
+      throw ECoderError("Uneven size in DecodeToStream.");
     }
-    bytes.erase(bytes.size() - scheme.tailCut);
-    bytes.erase(0, scheme.headCut);
-    return {LinkDecodeStatus::Decoded, std::move(bytes), {}};
+    const TDecoderMIME decoder;
+    CuttingSink cut(scheme.headCut, scheme.tailCut, sink);
+    std::string bytes;
+    for (std::string_view part : parts) {
+      for (; !part.empty(); part.remove_prefix(std::min(part.size(), kPieceText))) {
+        bytes.clear();
+        decoder.DecodeToStream(part.substr(0, kPieceText), bytes);
+        cut.Feed(bytes);
+      }
+    }
+    return {LinkDecodeStatus::Decoded, {}, {}};
   } catch (const std::exception&) {
     return {LinkDecodeStatus::BadPayload, {}, BadPayloadMessage};
   }
+}
+
+LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link) {
+  std::string address;
+  LinkDecodeResult result =
+      DecodeLinkInPieces(scheme, link, [&address](std::string_view piece) { address.append(piece); });
+  result.bytes = std::move(address);
+  return result;
 }
 
 const LinkScheme* FindLinkScheme(std::string_view link) {

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "CoderMIME.h"
 
 namespace linkcoder {
 
@@ -93,6 +96,36 @@ std::string EncodeLink(const LinkScheme& scheme, std::string_view address);
 // the scheme's check text (case-sensitive), or BadPayload when its payload is
 // not Base64 of a length that is a multiple of four.
 LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link);
+
+// Receives a link or an address piece by piece, in order.
+using PieceSink = std::function<void(std::string_view piece)>;
+
+// EncodeLink for an address that arrives in pieces, so that a large one is
+// never held whole: the pieces of the link go to the sink as they are ready.
+class LinkEncoder {
+ public:
+  LinkEncoder(const LinkScheme& scheme, PieceSink sink);
+
+  // The next piece of the address.
+  void Feed(std::string_view bytes);
+  // Ends the address and hands on the rest of the link.
+  void Finish();
+
+ private:
+  void Emit(std::string_view bytes, std::size_t count);
+
+  const LinkScheme& scheme_;
+  PieceSink sink_;
+  TEncoderMIME encoder_;
+  std::string pending_;  // bytes that do not yet make a whole group
+  std::string text_;     // the piece of the link being handed on
+};
+
+// DecodeLink that hands the address to `sink` in pieces instead of returning
+// it (the result's bytes stay empty). A wrong scheme or an uneven payload is
+// found before the first piece, so then the sink is never called.
+LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
+                                    const PieceSink& sink);
 
 // The first scheme whose check text `link` starts with, or nullptr.
 const LinkScheme* FindLinkScheme(std::string_view link);

@@ -127,6 +127,60 @@ TEST(LinkRoundTrip, EveryLinkTheEncoderWritesDecodesToItsAddress) {
   }
 }
 
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(byte(random));
+  return bytes;
+}
+
+TEST(LinkEncoder, WritesTheSameLinkHoweverTheAddressIsCut) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> length(0, 40);
+  for (int round = 0; round < 500; ++round) {
+    const std::string address = RandomBytes(random, length(random));
+    for (const LinkScheme* scheme : LinkSchemes) {
+      std::string link;
+      LinkEncoder encoder(*scheme, [&link](std::string_view piece) { link.append(piece); });
+      for (std::string_view rest = address; !rest.empty();) {
+        const std::size_t piece = std::min(rest.size(), length(random) % 5);
+        encoder.Feed(rest.substr(0, piece));
+        rest.remove_prefix(piece);
+      }
+      encoder.Finish();
+      ASSERT_EQ(link, EncodeLink(*scheme, address)) << scheme->name;
+    }
+  }
+}
+
+TEST(DecodeLinkInPieces, HandsOnABigAddressInPiecesThatAddUpToIt) {
+  std::mt19937 random(11);
+  for (const std::size_t size : {std::size_t{3} << 20, (std::size_t{3} << 20) + 1, (std::size_t{3} << 20) + 2}) {
+    const std::string address = RandomBytes(random, size);
+    for (const LinkScheme* scheme : LinkSchemes) {
+      std::string decoded;
+      int pieces = 0;
+      const LinkDecodeResult result =
+          DecodeLinkInPieces(*scheme, EncodeLink(*scheme, address), [&](std::string_view piece) {
+            decoded.append(piece);
+            ++pieces;
+          });
+      EXPECT_EQ(result, Decoded("")) << scheme->name;
+      EXPECT_GT(pieces, 2) << scheme->name;
+      EXPECT_TRUE(decoded == address) << scheme->name << " " << size;
+    }
+  }
+}
+
+TEST(DecodeLinkInPieces, CallsNothingWhenTheLinkFails) {
+  int pieces = 0;
+  const PieceSink count = [&pieces](std::string_view) { ++pieces; };
+  const std::string uneven = "qqdl://" + std::string((std::size_t{4} << 20) + 1, 'A');
+  EXPECT_EQ(DecodeLinkInPieces(QQXuanfeng, uneven, count), BadPayload());
+  EXPECT_EQ(DecodeLinkInPieces(Thunder, uneven, count), WrongScheme(Thunder));
+  EXPECT_EQ(pieces, 0);
+}
+
 TEST(FindLinkScheme, TakesTheFirstSchemeWhoseCheckTextStartsTheLink) {
   EXPECT_EQ(FindLinkScheme("thunder://QUFhYmNaWg=="), &Thunder);
   EXPECT_EQ(FindLinkScheme("thunderXYZ"), &Thunder);
