@@ -1,9 +1,11 @@
 #include "FdStreams.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -58,22 +60,59 @@ bool LineReader::ReadLine(std::string& line) {
 }
 
 InputBytes::InputBytes(int fd) {
+  if (!MapFile(fd)) ReadAll(fd);
+}
+
+InputBytes::~InputBytes() {
+  if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
+}
+
+namespace {
+
+// A mapped file that shrinks under us faults on the pages it lost: end with a
+// message and the status of a failed read, not a crash.
+void ReportTruncatedInput(int) {
+  constexpr char kMessage[] = "linkcoder-cli: standard input shrank while it was read\n";
+  static_cast<void>(write(STDERR_FILENO, kMessage, sizeof kMessage - 1));
+  _exit(3);
+}
+
+}  // namespace
+
+bool InputBytes::MapFile(int fd) {
   struct stat status {};
-  const bool sized = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
-  // One byte more than a file's size, so that its end shows without a second grow.
-  std::size_t capacity = sized ? static_cast<std::size_t>(status.st_size) + 1 : std::size_t{1} << 16;
-  data_.reset(static_cast<char*>(std::malloc(capacity)));
-  if (data_ == nullptr) throw std::bad_alloc();
+  const off_t offset = lseek(fd, 0, SEEK_CUR);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset < 0 || offset >= status.st_size) {
+    return false;
+  }
+  const off_t pageStart = offset - offset % sysconf(_SC_PAGESIZE);
+  const std::size_t length = static_cast<std::size_t>(status.st_size - pageStart);
+  void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, pageStart);
+  if (mapped == MAP_FAILED) return false;
+  struct sigaction onFault {};
+  onFault.sa_handler = ReportTruncatedInput;
+  sigaction(SIGBUS, &onFault, nullptr);
+  mapping_ = static_cast<char*>(mapped);
+  mappingSize_ = length;
+  data_ = mapping_ + (offset - pageStart);
+  size_ = static_cast<std::size_t>(status.st_size - offset);
+  return true;
+}
+
+void InputBytes::ReadAll(int fd) {
+  mappingSize_ = std::size_t{1} << 20;
+  void* mapped = mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  mapping_ = data_ = static_cast<char*>(mapped);
   for (;;) {
-    const std::size_t got = ReadSome(fd, data_.get() + size_, capacity - size_);
-    if (got == 0) break;
+    const std::size_t got = ReadSome(fd, data_ + size_, mappingSize_ - size_);
+    if (got == 0) return;
     size_ += got;
-    if (size_ == capacity) {
-      capacity *= 2;
-      char* grown = static_cast<char*>(std::realloc(data_.get(), capacity));
-      if (grown == nullptr) throw std::bad_alloc();
-      static_cast<void>(data_.release());  // realloc took it over
-      data_.reset(grown);
+    if (size_ == mappingSize_) {
+      void* grown = mremap(mapping_, mappingSize_, 2 * mappingSize_, MREMAP_MAYMOVE);
+      if (grown == MAP_FAILED) throw std::bad_alloc();
+      mapping_ = data_ = static_cast<char*>(grown);
+      mappingSize_ *= 2;
     }
   }
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,19 +30,25 @@ class LineReader {
   bool atEnd_ = false;
 };
 
-// All that is left to read on `fd`, held without first clearing the memory.
-// Raises std::system_error when a read fails.
+// All that is left to read on `fd`: a file is mapped, not copied, and
+// anything else read into memory whose pages are made at once. Raises
+// std::system_error when a read fails.
 class InputBytes {
  public:
   explicit InputBytes(int fd);
+  ~InputBytes();
+  InputBytes(const InputBytes&) = delete;
+  InputBytes& operator=(const InputBytes&) = delete;
 
-  std::string_view View() const { return {data_.get(), size_}; }
+  std::string_view View() const { return {data_, size_}; }
 
  private:
-  struct Free {
-    void operator()(char* data) const { std::free(data); }
-  };
-  std::unique_ptr<char, Free> data_;
+  bool MapFile(int fd);
+  void ReadAll(int fd);
+
+  char* mapping_ = nullptr;
+  std::size_t mappingSize_ = 0;
+  char* data_ = nullptr;  // within the mapping
   std::size_t size_ = 0;
 };
 

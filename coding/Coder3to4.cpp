@@ -1,5 +1,6 @@
 #include "Coder3to4.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -49,23 +50,20 @@ void TEncoder3to4::SetCodingTable(std::string_view table,
 }
 
 std::string TEncoder3to4::Encode(std::string_view source, std::size_t count) const {
-  std::string text;
-  EncodeTo(source, count, text);
+  std::string text(EncodedLength(std::min(count, source.size())), '\0');
+  text.resize(EncodeInto(source, count, text.data()));
   return text;
 }
 
-void TEncoder3to4::EncodeTo(std::string_view source, std::size_t count, std::string& text) const {
+std::size_t TEncoder3to4::EncodeInto(std::string_view source, std::size_t count, char* out) const {
   if (count != kWholeSource && count % 3 != 0) {
     throw ECoderError("Uneven size in Encode.");
   }
   const std::string_view bytes = source.substr(0, count);
   const std::size_t wholeGroups = bytes.size() / 3;
   const std::size_t rest = bytes.size() % 3;
-  const std::size_t start = text.size();
-  text.resize(start + 4 * (wholeGroups + (rest != 0 ? 1 : 0)));
 
   const PairTable& pairs = *pairs_;
-  char* out = text.data() + start;
   const char* in = bytes.data();
   const char* const wholeEnd = in + 3 * wholeGroups;
   // Two groups at a time while eight bytes can be read: the six bytes of the
@@ -94,6 +92,7 @@ void TEncoder3to4::EncodeTo(std::string_view source, std::size_t count, std::str
     out[2] = rest == 2 ? codingTable_[(bits >> 6) & 63] : fillChar_;
     out[3] = fillChar_;
   }
+  return EncodedLength(bytes.size());
 }
 
 void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destination) const {

@@ -20,9 +20,13 @@ class TEncoder3to4 : public TEncoder {
   // Writes 4 * ceil(n / 3) characters for n bytes, padding the last group with
   // FillChar; no line breaks.
   std::string Encode(std::string_view source, std::size_t count) const override;
-  // Encode, appending to `text`: a caller that encodes piece after piece
-  // keeps one buffer.
-  void EncodeTo(std::string_view source, std::size_t count, std::string& text) const;
+  // Encode into `out`, which has room for EncodedLength(bytes) characters for
+  // the bytes it encodes; returns how many it wrote. A caller that encodes
+  // piece after piece keeps one buffer.
+  std::size_t EncodeInto(std::string_view source, std::size_t count, char* out) const;
+
+  // How many characters `bytes` bytes encode to.
+  static constexpr std::size_t EncodedLength(std::size_t bytes) { return (bytes + 2) / 3 * 4; }
 
   const std::string& CodingTable() const { return codingTable_; }
   // The table must hold exactly 64 characters, or ECoderError is raised.

@@ -86,9 +86,9 @@ void LinkEncoder::Finish() {
 
 void LinkEncoder::Emit(std::string_view bytes, std::size_t count) {
   if (count == 0) return;
-  text_.clear();
-  encoder_.EncodeTo(bytes, count, text_);
-  sink_(text_);
+  const std::size_t length = TEncoder3to4::EncodedLength(std::min(count, bytes.size()));
+  if (text_.size() < length) text_.resize(length);
+  sink_(std::string_view(text_).substr(0, encoder_.EncodeInto(bytes, count, text_.data())));
 }
 
 std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {

@@ -118,7 +118,7 @@ class LinkEncoder {
   PieceSink sink_;
   TEncoderMIME encoder_;
   std::string pending_;  // bytes that do not yet make a whole group
-  std::string text_;     // the piece of the link being handed on
+  std::string text_;     // room for the piece of the link being handed on
 };
 
 // DecodeLink that hands the address to `sink` in pieces instead of returning
