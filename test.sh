@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test.
+# Installs what is missing, builds everything with warnings as errors and runs every
+# test: the normal build, then the AddressSanitizer and UndefinedBehaviorSanitizer
+# build with the fuzz corpora replayed, then a short run of every fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -8,3 +10,11 @@ build=${LINKCODER_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+sanitized=${LINKCODER_SANITIZED_BUILD_DIR:-build-asan}
+CC=clang CXX=clang++ cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLINKCODER_WERROR=ON -DLINKCODER_SANITIZE=ON -DLINKCODER_FUZZ=ON -DLINKCODER_BUILD_BENCHMARKS=OFF
+cmake --build "$sanitized"
+ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
+
+./fuzz/run.sh "${LINKCODER_FUZZ_SECONDS:-5}" "$sanitized"

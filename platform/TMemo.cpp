@@ -11,6 +11,9 @@
 
 namespace {
 
+// Texts longer than this wrap anywhere, not at word boundaries.
+constexpr qsizetype kWordWrapLimit = 1 << 16;
+
 // A box's line break, as the document holds it, and as bytes hold it.
 QString BoxText(std::string_view bytes) {
   QString text = QString::fromStdString(linkcoder::BytesToText(bytes));
@@ -24,9 +27,16 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Long links have no spaces; they wrap too.
-  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  FitWrapMode(0);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { FitWrapMode(document()->characterCount()); });
+}
+
+void TMemo::FitWrapMode(qsizetype length) {
+  const QTextOption::WrapMode mode =
+      length > kWordWrapLimit ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (wordWrapMode() != mode) setWordWrapMode(mode);
 }
 
 std::string TMemo::Text() const {
@@ -46,6 +56,8 @@ void TMemo::PasteFromClipboard() { ReplaceSelection(QGuiApplication::clipboard()
 
 void TMemo::ReplaceSelection(const QString& text) {
   QTextCursor cursor = textCursor();
+  // Before the text goes in, so that it is laid out once.
+  FitWrapMode(document()->characterCount() - (cursor.selectionEnd() - cursor.selectionStart()) + text.size());
   cursor.insertText(text);  // with a selection: one edit that removes and inserts
   setTextCursor(cursor);
 }

@@ -36,6 +36,9 @@ class TMemo : public QPlainTextEdit {
 
  private:
   void ReplaceSelection(const QString& text);
+  // Word-boundary wrapping of one long unbroken run costs Qt time that grows
+  // with the square of its length; past a length, wrap anywhere instead.
+  void FitWrapMode(qsizetype length);
 
   QMenu* popupMenu_ = nullptr;
 };

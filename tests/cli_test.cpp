@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +104,98 @@ TEST(CliRaw, AnEmptyResultWritesNothing) {
   const CliRun run = Cli({"decode", "--raw"}, "qqdl://");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
+}
+
+// Stands for a file of the test's own, removed when the test ends.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& bytes) {
+    char name[] = "/tmp/linkcoder-cli-test-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      throw std::runtime_error("cannot write a temporary file");
+    }
+    close(fd);
+    path_ = name;
+  }
+  ~TempFile() { std::remove(path_.c_str()); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string RandomBytes(std::size_t size) {
+  std::mt19937_64 random(size);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// Runs the converter with its standard input redirected from a file.
+CliRun CliFromFile(const std::string& arguments, const std::string& path) {
+  return RunProcess("/bin/sh", {"-c", "\"$0\" " + arguments + " < \"$1\"", LINKCODER_CLI, path}, "");
+}
+
+TEST(CliRaw, CarriesSixtyFourMebibytesBothWaysThroughPipesAndFiles) {
+  const std::string bytes = RandomBytes(std::size_t{64} << 20);
+  for (const LinkScheme* scheme : LinkSchemes) {
+    const CliRun encoded = Cli({"encode", "--scheme", std::string(scheme->name), "--raw"}, bytes);
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    ASSERT_TRUE(encoded.out == EncodeLink(*scheme, bytes)) << scheme->name;
+    const CliRun decoded = Cli({"decode", "--raw"}, encoded.out);
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_TRUE(decoded.out == bytes) << scheme->name;
+
+    const TempFile link(encoded.out);
+    const CliRun mapped = CliFromFile("decode --raw", link.Path());
+    EXPECT_EQ(mapped.status, 0) << mapped.err;
+    EXPECT_TRUE(mapped.out == bytes) << scheme->name;
+  }
+}
+
+TEST(CliRaw, ReadsAFileFromWhereStandardInputStands) {
+  const TempFile file("0123456789qqdl://YWJj");
+  const CliRun run = RunProcess(
+      "/bin/bash", {"-c", "{ read -r -N 10 _; \"$0\" decode --raw; } < \"$1\"", LINKCODER_CLI, file.Path()}, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "abc");
+}
+
+TEST(CliLines, TakesHostileLinesAsTheBytesTheyAre) {
+  // A zero byte and a lone CR stay inside their line; bytes that are not
+  // UTF-8 (a GB18030 sequence among them) are encoded as they came.
+  const std::string lines[] = {"a\0b"s, "c\rd", "\xFF\xFE", "\x94\x39\xFC\x36", "\xE4\xB8"};
+  std::string input;
+  std::string expected;
+  for (const std::string& line : lines) {
+    input += line + "\n";
+    expected += EncodeLink(QQXuanfeng, line) + "\n";
+  }
+  const CliRun run = Cli({"encode", "--scheme", "qqdl"}, input);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, expected);
+
+  const CliRun decoded = Cli({"decode"}, run.out);
+  EXPECT_EQ(decoded.status, 1);
+  EXPECT_EQ(decoded.out, "a\0b\n\n\uFFFD\uFFFD\n😀\n涓\n"s);
+  EXPECT_EQ(decoded.err, "linkcoder-cli: line 2: the address holds a line break, which one line cannot show; use --raw\n");
+}
+
+TEST(CliLines, KeepsUpWithAMillionLinks) {
+  std::string links;
+  for (int i = 0; i < 1000000; ++i) links += "thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg==\n";
+  const TempFile file(links);
+  const auto started = std::chrono::steady_clock::now();
+  const CliRun run = CliFromFile("decode", file.Path());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1000000);
+  EXPECT_TRUE(run.out.starts_with("http://example.com/a.zip\n"));
+  RecordProperty("seconds", std::to_string(seconds));
 }
 
 TEST(CliUsage, RefusesWhatItCannotRunWithStatusTwo) {

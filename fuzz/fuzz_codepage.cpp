@@ -1,0 +1,23 @@
+// The code-page layer never fails, always gives valid UTF-8 text, and gives
+// back every Unicode text (without U+0000) from its code page 936 bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "CodePage.h"
+#include "FuzzCheck.h"
+#include "Utf8.h"
+
+using linkcoder::Charset;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input)));
+  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input, Charset::Cp936)));
+  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input, Charset::Utf8)));
+  const std::string bytes = linkcoder::TextToBytes(input, Charset::Cp936);
+  if (linkcoder::IsValidUtf8(input) && input.find('\0') == std::string_view::npos) {
+    FUZZ_CHECK(linkcoder::BytesToText(bytes, Charset::Cp936) == input);
+  }
+  return 0;
+}

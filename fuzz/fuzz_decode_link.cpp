@@ -1,0 +1,39 @@
+// Decoding any input with any scheme, or with the command line's search for
+// one, never throws, fails only as the scheme says, and gives the same address
+// whole or in pieces.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "link_schemes.h"
+
+using linkcoder::LinkDecodeStatus;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view link(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t choice = data[0] % (linkcoder::LinkSchemes.size() + 1);
+  const linkcoder::LinkScheme* scheme = choice < linkcoder::LinkSchemes.size()
+                                            ? linkcoder::LinkSchemes[choice]
+                                            : linkcoder::FindLinkScheme(link);
+  if (scheme == nullptr) {
+    for (const linkcoder::LinkScheme* each : linkcoder::LinkSchemes) {
+      FUZZ_CHECK(!link.starts_with(each->checkText));
+    }
+    return 0;
+  }
+  const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(*scheme, link);
+  FUZZ_CHECK((result.status == LinkDecodeStatus::WrongScheme) == !link.starts_with(scheme->checkText));
+  FUZZ_CHECK(result.message.empty() == (result.status == LinkDecodeStatus::Decoded));
+  if (result.status != LinkDecodeStatus::Decoded) FUZZ_CHECK(result.bytes.empty());
+  // At most three bytes for every four payload characters, less the cuts.
+  FUZZ_CHECK(result.bytes.size() <= link.size() / 4 * 3);
+
+  std::string pieces;
+  const linkcoder::LinkDecodeResult inPieces = linkcoder::DecodeLinkInPieces(
+      *scheme, link, [&pieces](std::string_view piece) { pieces.append(piece); });
+  FUZZ_CHECK(inPieces.status == result.status);
+  FUZZ_CHECK(pieces == result.bytes);
+  return 0;
+}

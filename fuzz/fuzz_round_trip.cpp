@@ -1,0 +1,28 @@
+// Every link the encoder writes decodes back to its address, in every scheme,
+// however the address was cut into pieces on the way in.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "link_schemes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view address(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t cut = data[0] % (address.size() + 1);
+  for (const linkcoder::LinkScheme* scheme : linkcoder::LinkSchemes) {
+    const std::string link = linkcoder::EncodeLink(*scheme, address);
+    const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(*scheme, link);
+    FUZZ_CHECK(result.status == linkcoder::LinkDecodeStatus::Decoded);
+    FUZZ_CHECK(result.bytes == address);
+
+    std::string pieces;
+    linkcoder::LinkEncoder encoder(*scheme, [&pieces](std::string_view piece) { pieces.append(piece); });
+    encoder.Feed(address.substr(0, cut));
+    encoder.Feed(address.substr(cut));
+    encoder.Finish();
+    FUZZ_CHECK(pieces == link);
+  }
+  return 0;
+}
