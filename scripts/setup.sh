@@ -16,6 +16,8 @@ packages=(
   clang libclang-rt-14-dev
   # desktop integration and packaging checks
   desktop-file-utils appstream dpkg-dev file
+  # benchmarks
+  hyperfine time
 )
 
 missing=()

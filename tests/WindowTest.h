@@ -1,0 +1,48 @@
+// The real main window, shown on Qt's offscreen platform, and how a test works it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "Answerer.h"
+#include "TMemo.h"
+#include "Unit1.h"
+
+inline QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class WindowTest : public testing::Test {
+ protected:
+  WindowTest() {
+    form_.show();
+    form_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
+  }
+
+  template <class T>
+  T& Find(const char* name) {
+    T* child = form_.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr) throw std::runtime_error(std::string("no ") + name);
+    return *child;
+  }
+
+  TMemo& Memo1() { return Find<TMemo>("Memo1"); }
+  TMemo& Memo2() { return Find<TMemo>("Memo2"); }
+  void Click(const char* button) { QTest::mouseClick(&Find<QPushButton>(button), Qt::LeftButton); }
+
+  // Clicks `button` and returns the message box it showed, answered with OK.
+  SeenMessageBox ClickForMessage(const char* button) {
+    SeenMessageBox seen;
+    const Answerer answerer([&seen] { return AnswerMessageBox(seen); });
+    Click(button);
+    return seen;
+  }
+
+  TForm1 form_;
+};
