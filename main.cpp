@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NameApplication();
-  TForm1 form;
+  TForm1 form(StartingInput(QApplication::arguments().mid(1)));
   form.show();
   return QApplication::exec();
 }

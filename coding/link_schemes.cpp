@@ -141,6 +141,18 @@ const LinkScheme* FindLinkScheme(std::string_view link) {
   return found == LinkSchemes.end() ? nullptr : *found;
 }
 
+std::string SpellLinkPrefix(std::string_view text) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const LinkScheme* scheme : LinkSchemes) {
+    const std::string_view prefix = scheme->linkPrefix;
+    if (text.size() >= prefix.size() &&
+        std::ranges::equal(text.substr(0, prefix.size()), prefix, {}, lower, lower)) {
+      return std::string(prefix).append(text.substr(prefix.size()));
+    }
+  }
+  return std::string(text);
+}
+
 const LinkScheme* LinkSchemeNamed(std::string_view name) {
   const auto found = std::ranges::find_if(
       LinkSchemes, [name](const LinkScheme* scheme) { return scheme->name == name; });

@@ -130,6 +130,11 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
 // The first scheme whose check text `link` starts with, or nullptr.
 const LinkScheme* FindLinkScheme(std::string_view link);
 
+// `text` with a link prefix written in any case ("THUNDER://", "flashget://")
+// spelled the way the schemes write it; anything else as it is. URL schemes
+// are case-insensitive, and browsers hand them on in lower case.
+std::string SpellLinkPrefix(std::string_view text);
+
 // The scheme the command line calls `name`, or nullptr.
 const LinkScheme* LinkSchemeNamed(std::string_view name);
 

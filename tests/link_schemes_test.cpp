@@ -191,6 +191,21 @@ TEST(FindLinkScheme, TakesTheFirstSchemeWhoseCheckTextStartsTheLink) {
   EXPECT_EQ(FindLinkScheme(""), nullptr);
 }
 
+TEST(SpellLinkPrefix, GivesEachPrefixTheSchemesOwnSpellingAndLeavesTheRest) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"THUNDER://QUFhYmNaWg==", "thunder://QUFhYmNaWg=="},
+      {"Thunder://QUFhYmNaWg==", "thunder://QUFhYmNaWg=="},
+      {"flashget://W0ZMQVNI", "Flashget://W0ZMQVNI"},
+      {"FLASHGET://W0ZMQVNI", "Flashget://W0ZMQVNI"},
+      {"QqDl://YWJj", "qqdl://YWJj"},
+      {"qqdl://YWJj", "qqdl://YWJj"},
+      {"thunder:QUFh", "thunder:QUFh"},
+      {"http://example.com/THUNDER://", "http://example.com/THUNDER://"},
+      {"", ""},
+  };
+  for (const auto& [text, spelled] : cases) EXPECT_EQ(SpellLinkPrefix(text), spelled) << text;
+}
+
 TEST(LinkSchemeNamed, KnowsTheCommandLineNames) {
   EXPECT_EQ(LinkSchemeNamed("thunder"), &Thunder);
   EXPECT_EQ(LinkSchemeNamed("flashget"), &FlashGet);

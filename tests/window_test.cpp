@@ -17,6 +17,7 @@
 #include <string>
 
 #include "Answerer.h"
+#include "Application.h"
 #include "CodePage.h"
 #include "TLabel.h"
 #include "TMemo.h"
@@ -288,6 +289,37 @@ TEST_F(WindowTest, ClickingTheLabelOpensTheAuthorsPage) {
   QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
   ASSERT_EQ(recorder.opened.size(), 1);
   EXPECT_EQ(recorder.opened[0], QUrl(QStringLiteral("https://quorvin.example/")));
+}
+
+}  // namespace
+
+namespace {
+
+struct StartCase {
+  QStringList arguments;
+  std::optional<QString> input;  // none: the prompt
+};
+
+TEST(WindowStart, PutsTheArgumentsIntoTheInputBoxAndPressesNothing) {
+  const StartCase cases[] = {
+      {{}, std::nullopt},
+      {{QStringLiteral("thunder://QUFhYmNaWg==")}, QStringLiteral("thunder://QUFhYmNaWg==")},
+      {{QStringLiteral("THUNDER://QUFhYmNaWg==")}, QStringLiteral("thunder://QUFhYmNaWg==")},
+      {{QStringLiteral("flashget://W0ZMQVNI")}, QStringLiteral("Flashget://W0ZMQVNI")},
+      {{QStringLiteral("QQDL://YWJj")}, QStringLiteral("qqdl://YWJj")},
+      {{QStringLiteral("http://example.com/a.zip")}, QStringLiteral("http://example.com/a.zip")},
+      {{QStringLiteral("$(touch /tmp/x) `id`")}, QStringLiteral("$(touch /tmp/x) `id`")},
+      {{QString()}, QString()},
+      {{QStringLiteral("QQDL://YW"), QStringLiteral("Jj")}, QStringLiteral("QQDL://YW Jj")},
+  };
+  for (const StartCase& c : cases) {
+    TForm1 form(StartingInput(c.arguments));
+    const auto* memo1 = form.findChild<TMemo*>(QStringLiteral("Memo1"));
+    const auto* memo2 = form.findChild<TMemo*>(QStringLiteral("Memo2"));
+    EXPECT_EQ(memo1->toPlainText(), c.input.value_or(Utf8("请输入你要加密或者解密的下载\n链\n")))
+        << c.arguments.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(memo2->toPlainText(), QString());
+  }
 }
 
 }  // namespace

@@ -26,12 +26,13 @@ void DecodeInto(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo& 
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TForm1>()) {
   ui->setupUi(this);
+  if (input) ui->Memo1->setPlainText(*input);
   move(372, 342);
   ui->Memo1->SetPopupMenu(ui->PopupMenu2);
   ui->Memo2->SetPopupMenu(ui->PopupMenu1);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "CoderMIME.h"
 
@@ -15,7 +16,8 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `input`, when given, takes the place of the prompt in the input box.
+  explicit TForm1(const std::optional<QString>& input = std::nullopt, QWidget* parent = nullptr);
   ~TForm1() override;
 
  private slots:
