@@ -11,9 +11,14 @@ struct Conversion {
   std::string_view failure;  // empty on success
 };
 
+// The scheme asked for, or else the one the link starts with, or nullptr.
+const LinkScheme* SchemeFor(const CliOptions& options, std::string_view link) {
+  return options.scheme != nullptr ? options.scheme : FindLinkScheme(link);
+}
+
 Conversion Convert(const CliOptions& options, std::string_view input) {
   if (options.command == Command::Encode) return {EncodeLink(*options.scheme, input), {}};
-  const LinkScheme* scheme = options.scheme != nullptr ? options.scheme : FindLinkScheme(input);
+  const LinkScheme* scheme = SchemeFor(options, input);
   if (scheme == nullptr) return {{}, UnknownSchemeMessage};
   LinkDecodeResult result = DecodeLink(*scheme, input);
   return {std::move(result.bytes), result.message};
@@ -94,7 +99,7 @@ ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter
     return kSuccess;
   }
   const InputBytes link(in);
-  const LinkScheme* scheme = options.scheme != nullptr ? options.scheme : FindLinkScheme(link.View());
+  const LinkScheme* scheme = SchemeFor(options, link.View());
   const std::string_view failure =
       scheme == nullptr ? UnknownSchemeMessage : DecodeLinkInPieces(*scheme, link.View(), write).message;
   if (!failure.empty()) {
