@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "Encode3to4Simd.h"
+
 namespace linkcoder {
 namespace {
 
@@ -66,6 +68,9 @@ std::size_t TEncoder3to4::EncodeInto(std::string_view source, std::size_t count,
   const PairTable& pairs = *pairs_;
   const char* in = bytes.data();
   const char* const wholeEnd = in + 3 * wholeGroups;
+  const std::size_t vectored = EncodeGroupsSimd(in, 3 * wholeGroups, codingTable_, out);
+  in += vectored;
+  out += vectored / 3 * 4;
   // Two groups at a time while eight bytes can be read: the six bytes of the
   // groups are bits 63..16 of one big-endian load, four 12-bit quarters.
   for (; wholeEnd - in >= 8; in += 6, out += 8) {

@@ -44,6 +44,25 @@ TEST(Base64Coding, DecodesStandardVectors) {
   for (const CodingCase& c : kStandardCases) EXPECT_EQ(Decode(c.text), c.bytes) << c.text;
 }
 
+std::string BytesFrom(int first, int step, int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>(first + step * i));
+  return bytes;
+}
+
+// Long enough for the sixteen-character steps of the encoder and their tail.
+TEST(Base64Coding, EncodesLongRunsAsTheStandardSays) {
+  EXPECT_EQ(Encode(BytesFrom(0, 1, 256)),
+            "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+P0BBQkNE"
+            "RUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn+AgYKDhIWGh4iJ"
+            "iouMjY6PkJGSk5SVlpeYmZqbnJ2en6ChoqOkpaanqKmqq6ytrq+wsbKztLW2t7i5uru8vb6/wMHCw8TFxsfIycrLzM3O"
+            "z9DR0tPU1dbX2Nna29zd3t/g4eLj5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr7/P3+/w==");
+  TEncoderMIME urlSafe;
+  urlSafe.SetCodingTable("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
+  EXPECT_EQ(urlSafe.Encode(BytesFrom(255, -1, 60), TEncoder::kWholeSource),
+            "__79_Pv6-fj39vX08_Lx8O_u7ezr6uno5-bl5OPi4eDf3t3c29rZ2NfW1dTT0tHQz87NzMvKycjHxsXE");
+}
+
 TEST(Base64Coding, RoundTripsEveryByteValueAtEveryOffset) {
   for (int value = 0; value < 256; ++value) {
     for (std::size_t offset = 0; offset < 3; ++offset) {
