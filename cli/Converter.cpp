@@ -1,5 +1,6 @@
 #include "Converter.h"
 
+#include <algorithm>
 #include <string>
 
 namespace linkcoder::cli {
@@ -45,7 +46,7 @@ class LineConverter {
     if (failure.empty()) {
       text = options_.charset ? BytesToText(conversion.bytes, *options_.charset)
                               : BytesToText(conversion.bytes);
-      if (text.find_first_of("\r\n") != std::string::npos) {
+      if (std::ranges::any_of(text, [](char c) { return c == '\r' || c == '\n'; })) {
         failure = "the address holds a line break, which one line cannot show; use --raw";
         text.clear();
       }
