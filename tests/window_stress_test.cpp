@@ -14,6 +14,14 @@
 
 using namespace std::string_literals;
 
+// A freeze longer than this fails. Sanitizers slow every allocation and copy
+// several times over, so their build allows more.
+#ifdef LINKCODER_SANITIZED
+constexpr double kFewSeconds = 20;
+#else
+constexpr double kFewSeconds = 6;
+#endif
+
 namespace {
 
 class WindowStressTest : public WindowTest {};
@@ -28,7 +36,6 @@ TEST_F(WindowStressTest, TenMebibytesEncodeAndDecodeWithoutAFreeze) {
     QApplication::processEvents();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
-  constexpr double kFewSeconds = 6;
   QGuiApplication::clipboard()->setText(Utf8(address));
   EXPECT_LT(takesSeconds([&] { Find<QAction>("N2").trigger(); }), kFewSeconds);
   EXPECT_LT(takesSeconds([&] { Click("Button6"); }), kFewSeconds);
@@ -46,7 +53,7 @@ TEST_F(WindowStressTest, AnUnbrokenRunOfTwoMebibytesShowsWithinSeconds) {
   const auto started = std::chrono::steady_clock::now();
   Find<QAction>("N2").trigger();
   QApplication::processEvents();
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 6);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kFewSeconds);
   EXPECT_EQ(Memo1().document()->characterCount(), run.size() + 1);
 }
 
