@@ -47,13 +47,16 @@ void BM_Encode(benchmark::State& state) {
 BENCHMARK(BM_Encode)->Apply(Sizes);
 
 void BM_Decode(benchmark::State& state) {
-  const std::string text = TEncoder::EncodeText<TEncoderMIME>(RandomBytes(static_cast<std::size_t>(state.range(0))));
+  const std::string text =
+      TEncoder::EncodeText<TEncoderMIME>(RandomBytes(static_cast<std::size_t>(state.range(0))));
   for (auto _ : state) benchmark::DoNotOptimize(TDecoder::DecodeText<TDecoderMIME>(text));
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Decode)->Apply(Sizes);
 
-const std::string kAddress = "http://dl.example.com/software/releases/2026/archive-installer-x86_64-v1.2.3.tar.gz?token=ab12";
+const std::string kAddress =
+    "http://dl.example.com/software/releases/2026/"
+    "archive-installer-x86_64-v1.2.3.tar.gz?token=ab12";
 
 void BM_EncodeLink(benchmark::State& state, const linkcoder::LinkScheme& scheme) {
   for (auto _ : state) benchmark::DoNotOptimize(linkcoder::EncodeLink(scheme, kAddress));

@@ -101,8 +101,9 @@ ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter
   }
   const InputBytes link(in);
   const LinkScheme* scheme = SchemeFor(options, link.View());
-  const std::string_view failure =
-      scheme == nullptr ? UnknownSchemeMessage : DecodeLinkInPieces(*scheme, link.View(), write).message;
+  const std::string_view failure = scheme == nullptr
+                                       ? UnknownSchemeMessage
+                                       : DecodeLinkInPieces(*scheme, link.View(), write).message;
   if (!failure.empty()) {
     Report(errors, "", failure);
     return kDecodeFailed;

@@ -18,7 +18,8 @@ std::size_t ReadSome(int fd, char* into, std::size_t room) {
   for (;;) {
     const ssize_t got = read(fd, into, room);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "cannot read standard input");
+    if (errno != EINTR)
+      throw std::system_error(errno, std::generic_category(), "cannot read standard input");
   }
 }
 
@@ -44,7 +45,8 @@ bool LineReader::ReadLine(std::string& line) {
     const char* start = buffer_.data() + begin_;
     const void* newline = std::memchr(buffer_.data() + searched, '\n', end_ - searched);
     if (newline != nullptr) {
-      const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+      const std::size_t length =
+          static_cast<std::size_t>(static_cast<const char*>(newline) - start);
       line.assign(start, length > 0 && start[length - 1] == '\r' ? length - 1 : length);
       begin_ += length + 1;
       return true;
@@ -82,7 +84,8 @@ void ReportTruncatedInput(int) {
 bool InputBytes::MapFile(int fd) {
   struct stat status {};
   const off_t offset = lseek(fd, 0, SEEK_CUR);
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset < 0 || offset >= status.st_size) {
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset < 0 ||
+      offset >= status.st_size) {
     return false;
   }
   const off_t pageStart = offset - offset % sysconf(_SC_PAGESIZE);
@@ -101,7 +104,8 @@ bool InputBytes::MapFile(int fd) {
 
 void InputBytes::ReadAll(int fd) {
   mappingSize_ = std::size_t{1} << 20;
-  void* mapped = mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   mapping_ = data_ = static_cast<char*>(mapped);
   for (;;) {

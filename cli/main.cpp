@@ -2,9 +2,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <exception>
 #include <span>
 #include <string>
-#include <exception>
 
 #include "CliOptions.h"
 #include "Converter.h"
@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   cli::FdWriter out(STDOUT_FILENO);
   cli::FdWriter errors(STDERR_FILENO);
   try {
-    const cli::CliOptions options =
-        cli::ParseCliOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    const cli::CliOptions options = cli::ParseCliOptions(
+        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     switch (options.command) {
       case cli::Command::Help:
         out.Write(cli::kUsage);

@@ -45,8 +45,7 @@ void TEncoder3to4::SetCodingTable(std::string_view table) {
   SetCodingTable(table, MakePairTable(table));
 }
 
-void TEncoder3to4::SetCodingTable(std::string_view table,
-                                  std::shared_ptr<const PairTable> pairs) {
+void TEncoder3to4::SetCodingTable(std::string_view table, std::shared_ptr<const PairTable> pairs) {
   codingTable_ = table;
   pairs_ = std::move(pairs);
 }

@@ -20,14 +20,15 @@ __attribute__((target("ssse3"))) inline __m128i LookUpQuarter(__m128i values, __
 }
 
 // Sixteen 6-bit values to their characters.
-__attribute__((target("ssse3"))) inline __m128i LookUp(__m128i values, const __m128i (&quarters)[4]) {
+__attribute__((target("ssse3"))) inline __m128i LookUp(__m128i values,
+                                                       const __m128i (&quarters)[4]) {
   return _mm_or_si128(
       _mm_or_si128(LookUpQuarter(values, quarters[0], 0), LookUpQuarter(values, quarters[1], 16)),
       _mm_or_si128(LookUpQuarter(values, quarters[2], 32), LookUpQuarter(values, quarters[3], 48)));
 }
 
 __attribute__((target("ssse3"))) std::size_t EncodeSsse3(const char* in, std::size_t size,
-                                                          std::string_view table, char* out) {
+                                                         std::string_view table, char* out) {
   const __m128i quarters[4] = {
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data())),
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data() + 16)),
@@ -47,7 +48,8 @@ __attribute__((target("ssse3"))) std::size_t EncodeSsse3(const char* in, std::si
                                           _mm_set1_epi32(0x04000040));
     const __m128i second = _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi32(0x003F03F0)),
                                            _mm_set1_epi32(0x01000010));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LookUp(_mm_or_si128(first, second), quarters));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     LookUp(_mm_or_si128(first, second), quarters));
   }
   return done;
 }

@@ -129,20 +129,23 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
 
 LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link) {
   std::string address;
-  LinkDecodeResult result =
-      DecodeLinkInPieces(scheme, link, [&address](std::string_view piece) { address.append(piece); });
+  LinkDecodeResult result = DecodeLinkInPieces(
+      scheme, link, [&address](std::string_view piece) { address.append(piece); });
   result.bytes = std::move(address);
   return result;
 }
 
 const LinkScheme* FindLinkScheme(std::string_view link) {
-  const auto found = std::ranges::find_if(
-      LinkSchemes, [link](const LinkScheme* scheme) { return link.starts_with(scheme->checkText); });
+  const auto found = std::ranges::find_if(LinkSchemes, [link](const LinkScheme* scheme) {
+    return link.starts_with(scheme->checkText);
+  });
   return found == LinkSchemes.end() ? nullptr : *found;
 }
 
 std::string SpellLinkPrefix(std::string_view text) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
   for (const LinkScheme* scheme : LinkSchemes) {
     const std::string_view prefix = scheme->linkPrefix;
     if (text.size() >= prefix.size() &&

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(*scheme, link);
-  FUZZ_CHECK((result.status == LinkDecodeStatus::WrongScheme) == !link.starts_with(scheme->checkText));
+  FUZZ_CHECK((result.status == LinkDecodeStatus::WrongScheme) ==
+             !link.starts_with(scheme->checkText));
   FUZZ_CHECK(result.message.empty() == (result.status == LinkDecodeStatus::Decoded));
   if (result.status != LinkDecodeStatus::Decoded) FUZZ_CHECK(result.bytes.empty());
   // At most three bytes for every four payload characters, less the cuts.

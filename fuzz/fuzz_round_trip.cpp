@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result.bytes == address);
 
     std::string pieces;
-    linkcoder::LinkEncoder encoder(*scheme, [&pieces](std::string_view piece) { pieces.append(piece); });
+    linkcoder::LinkEncoder encoder(*scheme,
+                                   [&pieces](std::string_view piece) { pieces.append(piece); });
     encoder.Feed(address.substr(0, cut));
     encoder.Feed(address.substr(cut));
     encoder.Finish();

@@ -30,12 +30,14 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   FitWrapMode(0);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(this, &QPlainTextEdit::textChanged, this, [this] { FitWrapMode(document()->characterCount()); });
+  connect(this, &QPlainTextEdit::textChanged, this,
+          [this] { FitWrapMode(document()->characterCount()); });
 }
 
 void TMemo::FitWrapMode(qsizetype length) {
-  const QTextOption::WrapMode mode =
-      length > kWordWrapLimit ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  const QTextOption::WrapMode mode = length > kWordWrapLimit
+                                         ? QTextOption::WrapAnywhere
+                                         : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (wordWrapMode() != mode) setWordWrapMode(mode);
 }
 
@@ -57,7 +59,8 @@ void TMemo::PasteFromClipboard() { ReplaceSelection(QGuiApplication::clipboard()
 void TMemo::ReplaceSelection(const QString& text) {
   QTextCursor cursor = textCursor();
   // Before the text goes in, so that it is laid out once.
-  FitWrapMode(document()->characterCount() - (cursor.selectionEnd() - cursor.selectionStart()) + text.size());
+  FitWrapMode(document()->characterCount() - (cursor.selectionEnd() - cursor.selectionStart()) +
+              text.size());
   cursor.insertText(text);  // with a selection: one edit that removes and inserts
   setTextCursor(cursor);
 }
@@ -72,7 +75,8 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event) {
 
 void TMemo::mouseReleaseEvent(QMouseEvent* event) {
   QPlainTextEdit::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint())) {
+  if (event->button() == Qt::LeftButton &&
+      viewport()->rect().contains(event->position().toPoint())) {
     emit Click();
   }
 }

@@ -10,7 +10,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
   const std::uint8_t lead = byte(0);
   if (lead < 0x80) return 1;
   std::size_t length = 0;
-  std::uint8_t low = 0x80;  // bounds of the second byte, which rule out
+  std::uint8_t low = 0x80;   // bounds of the second byte, which rule out
   std::uint8_t high = 0xBF;  // overlong forms, surrogates and values past U+10FFFF
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;

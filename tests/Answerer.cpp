@@ -14,7 +14,11 @@ Answerer::Answerer(std::function<bool()> answer) {
 bool AnswerMessageBox(SeenMessageBox& seen) {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (box == nullptr || !box->isVisible()) return false;
-  seen = {true, box->text(), box->windowTitle(), box->icon(), box->standardButtons(),
+  seen = {true,
+          box->text(),
+          box->windowTitle(),
+          box->icon(),
+          box->standardButtons(),
           box->windowModality() == Qt::ApplicationModal};
   box->button(QMessageBox::Ok)->click();
   return true;

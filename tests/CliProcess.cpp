@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,7 +18,8 @@ namespace {
 class Pipe {
  public:
   Pipe() {
-    if (pipe2(fds_.data(), O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    if (pipe2(fds_.data(), O_CLOEXEC) != 0)
+      throw std::system_error(errno, std::generic_category(), "pipe");
   }
   ~Pipe() {
     CloseRead();
@@ -71,7 +72,8 @@ CliRun RunProcess(const std::string& program, const std::vector<std::string>& ar
   fcntl(in.Write(), F_SETFL, O_NONBLOCK);
   std::array<char, 65536> buffer;
   for (;;) {
-    std::array<pollfd, 3> polls{{{out.Read(), POLLIN, 0}, {err.Read(), POLLIN, 0}, {in.Write(), POLLOUT, 0}}};
+    std::array<pollfd, 3> polls{
+        {{out.Read(), POLLIN, 0}, {err.Read(), POLLIN, 0}, {in.Write(), POLLOUT, 0}}};
     if (polls[0].fd < 0 && polls[1].fd < 0) break;
     poll(polls.data(), polls.size(), -1);
     if (polls[2].revents & (POLLOUT | POLLERR | POLLHUP)) {

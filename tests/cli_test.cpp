@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -35,7 +34,8 @@ TEST(CliLines, EncodesEachArgumentToOneLine) {
 }
 
 TEST(CliLines, DecodesEachLineAndKeepsFailedOnesAsEmptyLines) {
-  const CliRun run = Cli({"decode"}, "thunder://QUFhYmNaWg==\r\nqqdl://YWJ\nhttp://x\n\nqqdl://YWJj");
+  const CliRun run =
+      Cli({"decode"}, "thunder://QUFhYmNaWg==\r\nqqdl://YWJ\nhttp://x\n\nqqdl://YWJj");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "abc\n\n\n\nabc\n");
   EXPECT_EQ(run.err,
@@ -45,7 +45,8 @@ TEST(CliLines, DecodesEachLineAndKeepsFailedOnesAsEmptyLines) {
 }
 
 TEST(CliLines, FindsEachLinksSchemeOrUsesTheOneGiven) {
-  const std::string links = "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave\nthunder://QUFhYmNaWg==\n";
+  const std::string links =
+      "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave\nthunder://QUFhYmNaWg==\n";
   EXPECT_EQ(Cli({"decode"}, links).out, "abc\nabc\n");
   const CliRun run = Cli({"decode", "--scheme=flashget"}, links);
   EXPECT_EQ(run.status, 1);
@@ -62,12 +63,13 @@ TEST(CliLines, NamesArgumentsInMessages) {
 TEST(CliLines, WritesChineseInCodePage936AndReadsEitherCharsetBack) {
   const std::string address = "http://例子.cn/文件.zip";
   const CliRun cp936 = Cli({"encode", "--scheme", "qqdl", address});
-  EXPECT_EQ(cp936.out, EncodeLink(QQXuanfeng, "http://\xC0\xFD\xD7\xD3.cn/\xCE\xC4\xBC\xFE.zip") + "\n");
+  EXPECT_EQ(cp936.out,
+            EncodeLink(QQXuanfeng, "http://\xC0\xFD\xD7\xD3.cn/\xCE\xC4\xBC\xFE.zip") + "\n");
   const CliRun utf8 = Cli({"encode", "--scheme", "qqdl", "--charset", "utf-8", address});
   EXPECT_EQ(utf8.out, EncodeLink(QQXuanfeng, address) + "\n");
 
   EXPECT_EQ(Cli({"decode"}, cp936.out + utf8.out).out, address + "\n" + address + "\n");
-  EXPECT_EQ(Cli({"decode", "--charset", "utf-8"}, cp936.out).out, 
+  EXPECT_EQ(Cli({"decode", "--charset", "utf-8"}, cp936.out).out,
             "http://\uFFFD\uFFFD\uFFFD\uFFFD.cn/\uFFFD\u013C\uFFFD.zip\n");
 }
 
@@ -75,7 +77,9 @@ TEST(CliLines, RefusesAnAddressThatWouldBreakTheLine) {
   const CliRun run = Cli({"decode", "qqdl://YQ0KYg==", "qqdl://YWJj"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\nabc\n");
-  EXPECT_EQ(run.err, "linkcoder-cli: argument 1: the address holds a line break, which one line cannot show; use --raw\n");
+  EXPECT_EQ(run.err,
+            "linkcoder-cli: argument 1: the address holds a line break, which one line cannot "
+            "show; use --raw\n");
 }
 
 TEST(CliLines, DoubleDashEndsTheOptions) {
@@ -137,7 +141,8 @@ std::string RandomBytes(std::size_t size) {
 
 // Runs the converter with its standard input redirected from a file.
 CliRun CliFromFile(const std::string& arguments, const std::string& path) {
-  return RunProcess("/bin/sh", {"-c", "\"$0\" " + arguments + " < \"$1\"", LINKCODER_CLI, path}, "");
+  return RunProcess("/bin/sh", {"-c", "\"$0\" " + arguments + " < \"$1\"", LINKCODER_CLI, path},
+                    "");
 }
 
 TEST(CliRaw, CarriesSixtyFourMebibytesBothWaysThroughPipesAndFiles) {
@@ -160,7 +165,8 @@ TEST(CliRaw, CarriesSixtyFourMebibytesBothWaysThroughPipesAndFiles) {
 TEST(CliRaw, ReadsAFileFromWhereStandardInputStands) {
   const TempFile file("0123456789qqdl://YWJj");
   const CliRun run = RunProcess(
-      "/bin/bash", {"-c", "{ read -r -N 10 _; \"$0\" decode --raw; } < \"$1\"", LINKCODER_CLI, file.Path()}, "");
+      "/bin/bash",
+      {"-c", "{ read -r -N 10 _; \"$0\" decode --raw; } < \"$1\"", LINKCODER_CLI, file.Path()}, "");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "abc");
 }
@@ -182,7 +188,9 @@ TEST(CliLines, TakesHostileLinesAsTheBytesTheyAre) {
   const CliRun decoded = Cli({"decode"}, run.out);
   EXPECT_EQ(decoded.status, 1);
   EXPECT_EQ(decoded.out, "a\0b\n\n\uFFFD\uFFFD\n😀\n涓\n"s);
-  EXPECT_EQ(decoded.err, "linkcoder-cli: line 2: the address holds a line break, which one line cannot show; use --raw\n");
+  EXPECT_EQ(decoded.err,
+            "linkcoder-cli: line 2: the address holds a line break, which one line cannot show; "
+            "use --raw\n");
 }
 
 TEST(CliLines, KeepsUpWithAMillionLinks) {
@@ -191,7 +199,8 @@ TEST(CliLines, KeepsUpWithAMillionLinks) {
   const TempFile file(links);
   const auto started = std::chrono::steady_clock::now();
   const CliRun run = CliFromFile("decode", file.Path());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1000000);
   EXPECT_TRUE(run.out.starts_with("http://example.com/a.zip\n"));
@@ -217,7 +226,8 @@ TEST(CliUsage, RefusesWhatItCannotRunWithStatusTwo) {
     EXPECT_EQ(run.status, 2) << testing::PrintToString(arguments);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with("linkcoder-cli: ")) << run.err;
-    EXPECT_TRUE(run.err.ends_with("\nTry 'linkcoder-cli --help' for more information.\n")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nTry 'linkcoder-cli --help' for more information.\n"))
+        << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
   }
 }
@@ -232,7 +242,10 @@ TEST(CliUsage, HelpAndVersion) {
 }
 
 TEST(CliStreams, AClosedOutputEndsWithStatusThreeAndAMessage) {
-  const CliRun piped = RunProcess("/bin/bash", {"-c", "\"$0\" encode --scheme qqdl --raw | head -c0; exit ${PIPESTATUS[0]}", LINKCODER_CLI}, std::string(1 << 20, 'a'));
+  const CliRun piped = RunProcess(
+      "/bin/bash",
+      {"-c", "\"$0\" encode --scheme qqdl --raw | head -c0; exit ${PIPESTATUS[0]}", LINKCODER_CLI},
+      std::string(1 << 20, 'a'));
   EXPECT_EQ(piped.status, 3);
   EXPECT_EQ(piped.err, "linkcoder-cli: cannot write standard output: Broken pipe\n");
 }

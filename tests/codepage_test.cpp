@@ -1,8 +1,8 @@
+#include "CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "CodePage.h"
 
 namespace linkcoder {
 namespace {
@@ -21,7 +21,9 @@ const BytesCase kCp936Cases[] = {
     {"€", "\x80"},
     // Characters code page 936 lacks, in their GB18030 form.
     {"😀", "\x94\x39\xFC\x36"},
-    {"a한b", "a\x83\x36\x84\x33" "b"},
+    {"a한b",
+     "a\x83\x36\x84\x33"
+     "b"},
     {"\0x"s, "\0x"s},
     {"a\r\nb", "a\r\nb"},
 };
@@ -40,7 +42,11 @@ TEST(BytesToText, ReadsCodePage936AndGb18030Back) {
 }
 
 TEST(TextToBytes, KeepsBytesThatAreNotUtf8) {
-  EXPECT_EQ(TextToBytes("\xFF" "a\xD6\xD0", Charset::Cp936), "\xFF" "a\xD6\xD0");
+  EXPECT_EQ(TextToBytes("\xFF"
+                        "a\xD6\xD0",
+                        Charset::Cp936),
+            "\xFF"
+            "a\xD6\xD0");
   EXPECT_EQ(TextToBytes("中\xC0\x80", Charset::Cp936), "\xD6\xD0\xC0\x80");
   EXPECT_EQ(TextToBytes("中\xFF", Charset::Utf8), "中\xFF");
 }
@@ -53,10 +59,15 @@ struct ReadCase {
 TEST(BytesToText, ReplacesWhatDoesNotReadAndKeepsTheRest) {
   const ReadCase cases[] = {
       {"\xFF", "\uFFFD"},
-      {"a\xFF" "b", "a\uFFFD" "b"},
+      {"a\xFF"
+       "b",
+       "a\uFFFD"
+       "b"},
       {"\xD6", "\uFFFD"},
       {"\xD6\xD0\xD6", "中\uFFFD"},
-      {"\x94\x39\xFC", "\uFFFD" "9\uFFFD"},
+      {"\x94\x39\xFC",
+       "\uFFFD"
+       "9\uFFFD"},
       {"\xA2\xE3", "€"},
   };
   for (const ReadCase& c : cases) {
@@ -68,8 +79,8 @@ TEST(BytesToText, ReadsStrictUtf8WhenAsked) {
   const ReadCase cases[] = {
       {"中文", "中文"},
       {"\xD6\xD0", "\uFFFD\uFFFD"},
-      {"\xC0\x80", "\uFFFD\uFFFD"},          // overlong
-      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {"\xC0\x80", "\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // surrogate
       {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
       {"a\xE4\xB8", "a\uFFFD\uFFFD"},
   };
@@ -90,7 +101,8 @@ TEST(BytesToText, ShowsValidUtf8AsUtf8AndAllElseAsCodePage936) {
 TEST(CodePageRoundTrip, TextComesBackFromItsCodePage936Bytes) {
   std::string big;
   for (int i = 0; i < 100000; ++i) big += "下载😀a";
-  for (const std::string& text : {"中文"s, "涓枃"s, "日本語のテキスト"s, "Ελληνικά ✓ ½"s, "𠀀𪚥"s, big}) {
+  for (const std::string& text :
+       {"中文"s, "涓枃"s, "日本語のテキスト"s, "Ελληνικά ✓ ½"s, "𠀀𪚥"s, big}) {
     EXPECT_EQ(BytesToText(TextToBytes(text, Charset::Cp936), Charset::Cp936), text)
         << text.substr(0, 40);
   }

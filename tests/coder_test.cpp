@@ -52,11 +52,12 @@ std::string BytesFrom(int first, int step, int count) {
 
 // Long enough for the sixteen-character steps of the encoder and their tail.
 TEST(Base64Coding, EncodesLongRunsAsTheStandardSays) {
-  EXPECT_EQ(Encode(BytesFrom(0, 1, 256)),
-            "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+P0BBQkNE"
-            "RUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn+AgYKDhIWGh4iJ"
-            "iouMjY6PkJGSk5SVlpeYmZqbnJ2en6ChoqOkpaanqKmqq6ytrq+wsbKztLW2t7i5uru8vb6/wMHCw8TFxsfIycrLzM3O"
-            "z9DR0tPU1dbX2Nna29zd3t/g4eLj5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr7/P3+/w==");
+  EXPECT_EQ(
+      Encode(BytesFrom(0, 1, 256)),
+      "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+P0BBQkNE"
+      "RUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn+AgYKDhIWGh4iJ"
+      "iouMjY6PkJGSk5SVlpeYmZqbnJ2en6ChoqOkpaanqKmqq6ytrq+wsbKztLW2t7i5uru8vb6/wMHCw8TFxsfIycrLzM3O"
+      "z9DR0tPU1dbX2Nna29zd3t/g4eLj5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr7/P3+/w==");
   TEncoderMIME urlSafe;
   urlSafe.SetCodingTable("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
   EXPECT_EQ(urlSafe.Encode(BytesFrom(255, -1, 60), TEncoder::kWholeSource),
@@ -91,9 +92,13 @@ const CodingCase kLenientCases[] = {
     {"\xFE\xDA\x2B", "&tor"},
     {"\x9D\xAB\xDE", "nave"},
     {"\xFF\xFF\xFF", "\r\n\r\n"},
-    {"\xFC\x00\x00"s, "\x80" "AAA"},
+    {"\xFC\x00\x00"s,
+     "\x80"
+     "AAA"},
     {"\xFC\x00\x00"s, "\0AAA"s},
-    {"\xFC\x00\x00"s, "\xE4" "AAA"},
+    {"\xFC\x00\x00"s,
+     "\xE4"
+     "AAA"},
     {"\xFF\xFF\xFF", "    "},
     {"\x0F\xFF", "A= ="},
 };
@@ -153,7 +158,8 @@ TEST(Base64Encoding, CountLimitsTheBytesReadAndMustBeAMultipleOfThree) {
 
 TEST(Base64Settings, MimeCodersStartWithTheMimeAlphabetAndPadding) {
   const TEncoderMIME encoder;
-  EXPECT_EQ(encoder.CodingTable(), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+  EXPECT_EQ(encoder.CodingTable(),
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
   EXPECT_EQ(encoder.FillChar(), '=');
   const TDecoderMIME decoder;
   EXPECT_EQ(decoder.DecodeTable(), DecodeTable);

@@ -1,9 +1,9 @@
+#include "link_schemes.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-
-#include "link_schemes.h"
 
 namespace linkcoder {
 namespace {
@@ -34,11 +34,15 @@ TEST(EncodeLink, JoinsPrefixBase64OfTheWrappedAddressAndTail) {
   }
 }
 
-LinkDecodeResult Decoded(std::string bytes) { return {LinkDecodeStatus::Decoded, std::move(bytes), {}}; }
+LinkDecodeResult Decoded(std::string bytes) {
+  return {LinkDecodeStatus::Decoded, std::move(bytes), {}};
+}
 LinkDecodeResult WrongScheme(const LinkScheme& scheme) {
   return {LinkDecodeStatus::WrongScheme, {}, scheme.wrongSchemeMessage};
 }
-LinkDecodeResult BadPayload() { return {LinkDecodeStatus::BadPayload, {}, "请确认你输入的没有空格！"}; }
+LinkDecodeResult BadPayload() {
+  return {LinkDecodeStatus::BadPayload, {}, "请确认你输入的没有空格！"};
+}
 
 struct DecodeCase {
   const LinkScheme& scheme;
@@ -101,7 +105,8 @@ TEST(DecodeLink, FailuresCarryTheSchemesOwnMessages) {
   EXPECT_EQ(DecodeLink(FlashGet, "x").message, "你输入的不是快车链！");
   EXPECT_EQ(DecodeLink(QQXuanfeng, "x").message, "你输入的不是QQ旋风链！");
   for (const LinkScheme* scheme : LinkSchemes) {
-    EXPECT_EQ(DecodeLink(*scheme, std::string(scheme->linkPrefix) + "A").message, "请确认你输入的没有空格！");
+    EXPECT_EQ(DecodeLink(*scheme, std::string(scheme->linkPrefix) + "A").message,
+              "请确认你输入的没有空格！");
   }
 }
 
@@ -109,8 +114,9 @@ TEST(DecodeLink, FlashGetCutsTenBytesInFrontAndSixteenAtTheEnd) {
   // Payloads of 24, 27 and 30 decoded bytes: 26 are cut, whatever they are.
   EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(32, 'A')), Decoded(""));
   EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(32, 'A') + "YWJj"), Decoded("\0"s));
-  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(12, 'A') + "YWJj" + std::string(24, 'A')),
-            Decoded("bc\0\0"s));
+  EXPECT_EQ(
+      DecodeLink(FlashGet, "Flashget://" + std::string(12, 'A') + "YWJj" + std::string(24, 'A')),
+      Decoded("bc\0\0"s));
 }
 
 TEST(LinkRoundTrip, EveryLinkTheEncoderWritesDecodesToItsAddress) {
@@ -155,7 +161,8 @@ TEST(LinkEncoder, WritesTheSameLinkHoweverTheAddressIsCut) {
 
 TEST(DecodeLinkInPieces, HandsOnABigAddressInPiecesThatAddUpToIt) {
   std::mt19937 random(11);
-  for (const std::size_t size : {std::size_t{3} << 20, (std::size_t{3} << 20) + 1, (std::size_t{3} << 20) + 2}) {
+  for (const std::size_t size :
+       {std::size_t{3} << 20, (std::size_t{3} << 20) + 1, (std::size_t{3} << 20) + 2}) {
     const std::string address = RandomBytes(random, size);
     for (const LinkScheme* scheme : LinkSchemes) {
       std::string decoded;

@@ -53,7 +53,8 @@ TEST_F(WindowStressTest, AnUnbrokenRunOfTwoMebibytesShowsWithinSeconds) {
   const auto started = std::chrono::steady_clock::now();
   Find<QAction>("N2").trigger();
   QApplication::processEvents();
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kFewSeconds);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+            kFewSeconds);
   EXPECT_EQ(Memo1().document()->characterCount(), run.size() + 1);
 }
 
@@ -64,11 +65,14 @@ struct HostileCase {
 
 TEST_F(WindowStressTest, ShowsHostileBytesWithoutLosingTheRest) {
   const HostileCase cases[] = {
-      {"a\rb", QStringLiteral("a\nb")},             // a lone CR breaks the line
+      {"a\rb", QStringLiteral("a\nb")},  // a lone CR breaks the line
       {"a\nb", QStringLiteral("a\nb")},
-      {"a\xFF" "b", Utf8("a\uFFFD" "b")},           // neither UTF-8 nor code page 936
-      {"\x94\x39\xFC\x36", Utf8("😀")},              // GB18030 four-byte form
-      {"\xE4\xB8\xAD", Utf8("中")},                  // UTF-8
+      {"a\xFF"
+       "b",
+       Utf8("a\uFFFD"
+            "b")},                      // neither UTF-8 nor code page 936
+      {"\x94\x39\xFC\x36", Utf8("😀")},  // GB18030 four-byte form
+      {"\xE4\xB8\xAD", Utf8("中")},     // UTF-8
       {"ok\0hidden"s, QStringLiteral("ok")},
   };
   for (const HostileCase& c : cases) {
@@ -81,8 +85,10 @@ TEST_F(WindowStressTest, ShowsHostileBytesWithoutLosingTheRest) {
 TEST_F(WindowStressTest, TypedControlCharactersAndNoBreakSpacesReachTheLink) {
   Memo1().setPlainText(Utf8("a\tb\u00A0c\u3000d"));
   Click("Button6");
-  EXPECT_EQ(Memo2().toPlainText().toStdString(),
-            linkcoder::EncodeLink(linkcoder::QQXuanfeng, "a\tb\x81\x30\x84\x32" "c\xA1\xA1" "d"));
+  EXPECT_EQ(Memo2().toPlainText().toStdString(), linkcoder::EncodeLink(linkcoder::QQXuanfeng,
+                                                                       "a\tb\x81\x30\x84\x32"
+                                                                       "c\xA1\xA1"
+                                                                       "d"));
 }
 
 }  // namespace

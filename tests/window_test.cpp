@@ -22,8 +22,8 @@
 #include "TLabel.h"
 #include "TMemo.h"
 #include "Unit1.h"
-#include "WindowTest.h"
 #include "UrlRecorder.h"
+#include "WindowTest.h"
 #include "link_schemes.h"
 
 namespace {
@@ -71,7 +71,8 @@ TEST_F(WindowTest, EveryControlHasItsParentGeometryAndCaption) {
       // A label grows to fit its text where the font is wider than the form's own.
       EXPECT_EQ(control.pos(), row.geometry.topLeft()) << row.name;
       EXPECT_EQ(control.height(), row.geometry.height()) << row.name;
-      EXPECT_GE(control.width(), std::max(row.geometry.width(), control.sizeHint().width())) << row.name;
+      EXPECT_GE(control.width(), std::max(row.geometry.width(), control.sizeHint().width()))
+          << row.name;
     } else {
       EXPECT_EQ(control.geometry(), row.geometry) << row.name;
     }
@@ -81,7 +82,8 @@ TEST_F(WindowTest, EveryControlHasItsParentGeometryAndCaption) {
 }
 
 TEST_F(WindowTest, WindowIsFixedPlacedCaptionedAndHasNoMaximizeButton) {
-  EXPECT_EQ(form_.windowTitle(), Utf8("quorvin工作室专用 迅雷QQ旋风快车下载链解密工具 - By:quorvin"));
+  EXPECT_EQ(form_.windowTitle(),
+            Utf8("quorvin工作室专用 迅雷QQ旋风快车下载链解密工具 - By:quorvin"));
   EXPECT_EQ(form_.size(), QSize(505, 269));
   EXPECT_EQ(form_.minimumSize(), QSize(505, 269));
   EXPECT_EQ(form_.maximumSize(), QSize(505, 269));
@@ -100,8 +102,8 @@ TEST_F(WindowTest, MenusAreTheOnesTheFormDescribes) {
   const QMenuBar& mainMenu = Find<QMenuBar>("MainMenu1");
   EXPECT_TRUE(mainMenu.actions().isEmpty());
   EXPECT_FALSE(mainMenu.isVisible());
-  for (const auto& [menu, item, caption] : {std::tuple{"PopupMenu1", "N1", "全部复制"},
-                                            std::tuple{"PopupMenu2", "N2", "粘贴"}}) {
+  for (const auto& [menu, item, caption] :
+       {std::tuple{"PopupMenu1", "N1", "全部复制"}, std::tuple{"PopupMenu2", "N2", "粘贴"}}) {
     const QList<QAction*> actions = Find<QMenu>(menu).actions();
     ASSERT_EQ(actions.size(), 1) << menu;
     EXPECT_EQ(actions[0]->objectName(), QString::fromLatin1(item));
@@ -119,20 +121,23 @@ TEST_F(WindowTest, LabelHasItsOwnUnderlinedFont) {
 
 TEST_F(WindowTest, FocusStartsOnButton1AndTabWalksButtonsThenBoxes) {
   EXPECT_EQ(QApplication::focusWidget(), &Find<QWidget>("Button1"));
-  for (const char* next : {"Button2", "Button3", "Button4", "Button5", "Button6", "Memo1", "Memo2", "Button1"}) {
+  for (const char* next :
+       {"Button2", "Button3", "Button4", "Button5", "Button6", "Memo1", "Memo2", "Button1"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
   }
 }
 
 TEST_F(WindowTest, InputBoxStartsWithThePromptAndBothLineBreaks) {
-  EXPECT_EQ(Memo1().Text(), "\xC7\xEB\xCA\xE4\xC8\xEB\xC4\xE3\xD2\xAA\xBC\xD3\xC3\xDC\xBB\xF2\xD5\xDF"
-                            "\xBD\xE2\xC3\xDC\xB5\xC4\xCF\xC2\xD4\xD8\r\n\xC1\xB4\r\n");
+  EXPECT_EQ(Memo1().Text(),
+            "\xC7\xEB\xCA\xE4\xC8\xEB\xC4\xE3\xD2\xAA\xBC\xD3\xC3\xDC\xBB\xF2\xD5\xDF"
+            "\xBD\xE2\xC3\xDC\xB5\xC4\xCF\xC2\xD4\xD8\r\n\xC1\xB4\r\n");
 }
 
 TEST_F(WindowTest, EncodingRightAfterStartUpEncodesThePrompt) {
   Click("Button4");
-  EXPECT_EQ(Memo2().toPlainText(), "thunder://QUHH68rkyOvE49KqvNPD3Lvy1d+94sPctcTPwtTYDQrBtA0KWlo=");
+  EXPECT_EQ(Memo2().toPlainText(),
+            "thunder://QUHH68rkyOvE49KqvNPD3Lvy1d+94sPctcTPwtTYDQrBtA0KWlo=");
   const SeenMessageBox seen = ClickForMessage("Button1");
   EXPECT_EQ(seen.text, Utf8("你输入的不是迅雷链！"));
 }
@@ -236,17 +241,21 @@ TEST_F(WindowTest, TabAndARightClickLeaveTheInputAsItIs) {
   QString popup;
   const Answerer answerer([&popup] { return ClosePopup(popup); });
   // Through the window, as the platform delivers it, so that Qt makes the context menu event.
-  QTest::mouseClick(form_.windowHandle(), Qt::RightButton, {}, Memo1().viewport()->mapTo(&form_, QPoint(30, 10)));
-  EXPECT_TRUE(QTest::qWaitFor([&popup] { return popup == QStringLiteral("PopupMenu2"); })) << popup.toStdString();
+  QTest::mouseClick(form_.windowHandle(), Qt::RightButton, {},
+                    Memo1().viewport()->mapTo(&form_, QPoint(30, 10)));
+  EXPECT_TRUE(QTest::qWaitFor([&popup] { return popup == QStringLiteral("PopupMenu2"); }))
+      << popup.toStdString();
   EXPECT_EQ(Memo1().Text().substr(0, 2), "\xC7\xEB");
 }
 
 TEST_F(WindowTest, EachBoxOpensItsOwnContextMenu) {
-  for (const auto& [memo, menu] : {std::pair{"Memo1", "PopupMenu2"}, std::pair{"Memo2", "PopupMenu1"}}) {
+  for (const auto& [memo, menu] :
+       {std::pair{"Memo1", "PopupMenu2"}, std::pair{"Memo2", "PopupMenu1"}}) {
     QString popup;
     const Answerer answerer([&popup] { return ClosePopup(popup); });
     QWidget* viewport = Find<TMemo>(memo).viewport();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            viewport->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(viewport, &event);
     const QString expected = QString::fromLatin1(menu);
     EXPECT_TRUE(QTest::qWaitFor([&] { return popup == expected; })) << popup.toStdString();
