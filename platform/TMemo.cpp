@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTextBlock>
 
 #include "CodePage.h"
 
@@ -14,7 +13,7 @@ namespace {
 // Texts longer than this wrap anywhere, not at word boundaries.
 constexpr qsizetype kWordWrapLimit = 1 << 16;
 
-// A box's line break, as the document holds it, and as bytes hold it.
+// Bytes as the box shows them: read as text, each CR LF one line break.
 QString BoxText(std::string_view bytes) {
   QString text = QString::fromStdString(linkcoder::BytesToText(bytes));
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
