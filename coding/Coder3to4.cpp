@@ -11,9 +11,7 @@ namespace {
 
 constexpr std::size_t kTableSize = 64;
 
-std::uint8_t Byte(std::string_view bytes, std::size_t index) {
-  return static_cast<std::uint8_t>(bytes[index]);
-}
+std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
 
 std::uint64_t LoadBigEndian64(const char* in) {
   std::uint64_t word;
@@ -81,16 +79,14 @@ std::size_t TEncoder3to4::EncodeInto(std::string_view source, std::size_t count,
   }
   for (; in != wholeEnd; in += 3, out += 4) {
     // b1 b2 b3 -> 24 bits -> two 12-bit halves, two characters each.
-    const std::uint32_t bits = std::uint32_t{static_cast<std::uint8_t>(in[0])} << 16 |
-                               std::uint32_t{static_cast<std::uint8_t>(in[1])} << 8 |
-                               static_cast<std::uint8_t>(in[2]);
+    const std::uint32_t bits = std::uint32_t{Unsigned(in[0])} << 16 |
+                               std::uint32_t{Unsigned(in[1])} << 8 | Unsigned(in[2]);
     std::memcpy(out, pairs[bits >> 12].data(), 2);
     std::memcpy(out + 2, pairs[bits & 0xFFF].data(), 2);
   }
   if (rest != 0) {
-    const std::size_t at = 3 * wholeGroups;
-    const std::uint32_t bits = std::uint32_t{Byte(bytes, at)} << 16 |
-                               (rest == 2 ? std::uint32_t{Byte(bytes, at + 1)} << 8 : 0);
+    const std::uint32_t bits = std::uint32_t{Unsigned(in[0])} << 16 |
+                               (rest == 2 ? std::uint32_t{Unsigned(in[1])} << 8 : 0);
     out[0] = codingTable_[bits >> 18];
     out[1] = codingTable_[(bits >> 12) & 63];
     out[2] = rest == 2 ? codingTable_[(bits >> 6) & 63] : fillChar_;
@@ -119,10 +115,10 @@ void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destinatio
   for (const char* in = text.data(); in != text.data() + text.size(); in += 4) {
     // c1 c2 c3 c4 -> 6 bits each, OR-ed (not added: a 255 sets eight bits and
     // overlaps its neighbour's) -> bytes 23..16, 15..8, 7..0.
-    const std::uint32_t bits = std::uint32_t{values[static_cast<std::uint8_t>(in[0])]} << 18 |
-                               std::uint32_t{values[static_cast<std::uint8_t>(in[1])]} << 12 |
-                               std::uint32_t{values[static_cast<std::uint8_t>(in[2])]} << 6 |
-                               values[static_cast<std::uint8_t>(in[3])];
+    const std::uint32_t bits = std::uint32_t{values[Unsigned(in[0])]} << 18 |
+                               std::uint32_t{values[Unsigned(in[1])]} << 12 |
+                               std::uint32_t{values[Unsigned(in[2])]} << 6 |
+                               values[Unsigned(in[3])];
     StoreBigEndian(out, bits << 8);
     out += in[2] == fill ? 1 : in[3] == fill ? 2 : 3;
   }

@@ -11,11 +11,11 @@ namespace {
 
 constexpr auto kAuthorAddress = "https://quorvin.example/";
 
-void EncodeInto(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo& output) {
+void ShowEncoded(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo& output) {
   output.SetText(linkcoder::EncodeLink(scheme, input.Text()));
 }
 
-void DecodeInto(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo& output) {
+void ShowDecoded(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo& output) {
   const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(scheme, input.Text());
   if (result.status != linkcoder::LinkDecodeStatus::Decoded) {
     ShowMessage(result.message);
@@ -52,12 +52,12 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::Button1Click() { DecodeInto(linkcoder::Thunder, *ui->Memo1, *ui->Memo2); }
-void TForm1::Button2Click() { DecodeInto(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }
-void TForm1::Button3Click() { DecodeInto(linkcoder::QQXuanfeng, *ui->Memo1, *ui->Memo2); }
-void TForm1::Button4Click() { EncodeInto(linkcoder::Thunder, *ui->Memo1, *ui->Memo2); }
-void TForm1::Button5Click() { EncodeInto(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }
-void TForm1::Button6Click() { EncodeInto(linkcoder::QQXuanfeng, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button1Click() { ShowDecoded(linkcoder::Thunder, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button2Click() { ShowDecoded(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button3Click() { ShowDecoded(linkcoder::QQXuanfeng, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button4Click() { ShowEncoded(linkcoder::Thunder, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button5Click() { ShowEncoded(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }
+void TForm1::Button6Click() { ShowEncoded(linkcoder::QQXuanfeng, *ui->Memo1, *ui->Memo2); }
 
 // Empties the box as an ordinary edit: Ctrl+Z brings the text back.
 void TForm1::Memo1Click() { ui->Memo1->SetText({}); }
