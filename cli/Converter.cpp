@@ -39,13 +39,15 @@ class LineConverter {
       : options_(options), out_(out), errors_(errors) {}
 
   void Convert(std::string_view input, std::string_view unit, std::size_t number) {
-    const Conversion conversion =
-        cli::Convert(options_, TextToBytes(input, options_.charset.value_or(Charset::Cp936)));
+    const Charset charset = options_.charset.value_or(Charset::Cp936);
+    const Conversion conversion = cli::Convert(options_, options_.command == Command::Encode
+                                                             ? AddressToBytes(input, charset).data
+                                                             : LinkToBytes(input, charset));
     std::string text;
     std::string_view failure = conversion.failure;
     if (failure.empty()) {
-      text = options_.charset ? BytesToText(conversion.bytes, *options_.charset)
-                              : BytesToText(conversion.bytes);
+      text = options_.charset ? BytesToText(conversion.bytes, *options_.charset).data
+                              : BytesToText(conversion.bytes).data;
       if (std::ranges::any_of(text, [](char c) { return c == '\r' || c == '\n'; })) {
         failure = "the address holds a line break, which one line cannot show; use --raw";
         text.clear();

@@ -12,12 +12,12 @@ using linkcoder::Charset;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input)));
-  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input, Charset::Cp936)));
-  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input, Charset::Utf8)));
-  const std::string bytes = linkcoder::TextToBytes(input, Charset::Cp936);
+  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input).data));
+  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input, Charset::Cp936).data));
+  FUZZ_CHECK(linkcoder::IsValidUtf8(linkcoder::BytesToText(input, Charset::Utf8).data));
+  const std::string bytes = linkcoder::AddressToBytes(input, Charset::Cp936).data;
   if (linkcoder::IsValidUtf8(input) && input.find('\0') == std::string_view::npos) {
-    FUZZ_CHECK(linkcoder::BytesToText(bytes, Charset::Cp936) == input);
+    FUZZ_CHECK(linkcoder::BytesToText(bytes, Charset::Cp936).data == input);
   }
   return 0;
 }

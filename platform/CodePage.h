@@ -1,5 +1,6 @@
 // Conversion between Unicode text (UTF-8) and the byte strings that links are
-// made of. Neither direction ever fails or drops the rest of the text.
+// made of. Neither direction ever fails or drops the rest of the text; each
+// says whether all of it carried as itself.
 #pragma once
 
 #include <string>
@@ -13,16 +14,35 @@ enum class Charset {
   Utf8,
 };
 
-// The bytes of `text` in `charset`. Bytes of `text` that are not valid UTF-8
-// are kept as they are, so nothing typed is lost.
-std::string TextToBytes(std::string_view text, Charset charset);
+// What a conversion gives, and whether its whole input was text that carried
+// as itself (false: something was replaced, or kept as the bytes it came as).
+struct Converted {
+  std::string data;
+  bool exact = true;
 
-// `bytes` read as `charset`; a sequence that does not read becomes U+FFFD.
-// Code page 936 also reads GB18030 sequences.
-std::string BytesToText(std::string_view bytes, Charset charset);
+  bool operator==(const Converted&) const = default;
+};
 
-// `bytes` read the way the window shows a result: as UTF-8 when they are valid
-// UTF-8 and not plain ASCII, otherwise as code page 936.
-std::string BytesToText(std::string_view bytes);
+// The bytes of an address typed as `text`: in code page 936 each character
+// where it has one, else its GB18030 form, so that every Unicode scalar value
+// comes back from BytesToText(..., Charset::Cp936). Bytes of `text` that are
+// not UTF-8 (a lone surrogate among them) are kept as they are, and the result
+// is not exact.
+Converted AddressToBytes(std::string_view text, Charset charset);
+
+// The bytes of a link typed as `text`. Links are ASCII; in code page 936 a
+// character that it lacks (a no-break or zero-width space, a byte-order mark)
+// is the single byte "?", as the system conversion writes it, so that a stray
+// character counts as one byte.
+std::string LinkToBytes(std::string_view text, Charset charset);
+
+// `bytes` read as `charset`; a sequence that does not read becomes U+FFFD, and
+// the result is not exact. Code page 936 also reads GB18030 sequences.
+Converted BytesToText(std::string_view bytes, Charset charset);
+
+// `bytes` of a decoded address read the way a person reads them: as UTF-8 or
+// as code page 936, whichever reading the bytes give as recognisable text (see
+// the README). Not exact when neither reading reads all of the bytes.
+Converted BytesToText(std::string_view bytes);
 
 }  // namespace linkcoder

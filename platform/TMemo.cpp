@@ -15,7 +15,7 @@ constexpr qsizetype kWordWrapLimit = 1 << 16;
 
 // Bytes as the box shows them: read as text, each CR LF one line break.
 QString BoxText(std::string_view bytes) {
-  QString text = QString::fromStdString(linkcoder::BytesToText(bytes));
+  QString text = QString::fromStdString(linkcoder::BytesToText(bytes).data);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   return text;
 }
@@ -40,12 +40,20 @@ void TMemo::FitWrapMode(qsizetype length) {
   if (wordWrapMode() != mode) setWordWrapMode(mode);
 }
 
-std::string TMemo::Text() const {
+std::string TMemo::BoxLines() const {
   // The raw text keeps no-break spaces, which toPlainText() turns into spaces.
   QString text = document()->toRawText();
   text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
   text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
-  return linkcoder::TextToBytes(text.toStdString(), linkcoder::Charset::Cp936);
+  return text.toStdString();
+}
+
+std::string TMemo::Text() const {
+  return linkcoder::AddressToBytes(BoxLines(), linkcoder::Charset::Cp936).data;
+}
+
+std::string TMemo::LinkText() const {
+  return linkcoder::LinkToBytes(BoxLines(), linkcoder::Charset::Cp936);
 }
 
 void TMemo::SetText(std::string_view bytes) {

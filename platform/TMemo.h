@@ -15,8 +15,11 @@ class TMemo : public QPlainTextEdit {
  public:
   explicit TMemo(QWidget* parent = nullptr);
 
-  // The whole text as bytes: code page 936, each line break CR LF.
+  // The whole text as the bytes of an address: code page 936, each line break CR LF.
   std::string Text() const;
+  // The whole text as the bytes of a link: as Text(), but each character that
+  // code page 936 lacks is one "?".
+  std::string LinkText() const;
   // Replaces the whole text with `bytes` up to their first zero byte, as one
   // edit that Ctrl+Z takes back.
   void SetText(std::string_view bytes);
@@ -35,6 +38,8 @@ class TMemo : public QPlainTextEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The whole text as UTF-8, each line break CR LF.
+  std::string BoxLines() const;
   void ReplaceSelection(const QString& text);
   // Word-boundary wrapping of one long unbroken run costs Qt time that grows
   // with the square of its length; past a length, wrap anywhere instead.

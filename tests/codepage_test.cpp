@@ -28,27 +28,30 @@ const BytesCase kCp936Cases[] = {
     {"a\r\nb", "a\r\nb"},
 };
 
-TEST(TextToBytes, WritesCodePage936AndGb18030ForWhatItLacks) {
+TEST(AddressToBytes, WritesCodePage936AndGb18030ForWhatItLacks) {
   for (const BytesCase& c : kCp936Cases) {
-    EXPECT_EQ(TextToBytes(c.text, Charset::Cp936), c.bytes) << c.text;
+    EXPECT_EQ(AddressToBytes(c.text, Charset::Cp936).data, c.bytes) << c.text;
   }
 }
 
 TEST(BytesToText, ReadsCodePage936AndGb18030Back) {
   for (const BytesCase& c : kCp936Cases) {
-    EXPECT_EQ(BytesToText(c.bytes, Charset::Cp936), c.text) << c.text;
-    EXPECT_EQ(BytesToText(c.bytes), c.text) << c.text;
+    EXPECT_EQ(BytesToText(c.bytes, Charset::Cp936).data, c.text) << c.text;
+    EXPECT_EQ(BytesToText(c.bytes).data, c.text) << c.text;
   }
 }
 
-TEST(TextToBytes, KeepsBytesThatAreNotUtf8) {
-  EXPECT_EQ(TextToBytes("\xFF"
-                        "a\xD6\xD0",
-                        Charset::Cp936),
-            "\xFF"
-            "a\xD6\xD0");
-  EXPECT_EQ(TextToBytes("中\xC0\x80", Charset::Cp936), "\xD6\xD0\xC0\x80");
-  EXPECT_EQ(TextToBytes("中\xFF", Charset::Utf8), "中\xFF");
+TEST(AddressToBytes, KeepsBytesThatAreNotUtf8) {
+  // Kept, but said: they are no text.
+  EXPECT_EQ(AddressToBytes("\xFF"
+                           "a\xD6\xD0",
+                           Charset::Cp936),
+            (Converted{"\xFF"
+                       "a\xD6\xD0",
+                       false}));
+  EXPECT_EQ(AddressToBytes("中\xC0\x80", Charset::Cp936), (Converted{"\xD6\xD0\xC0\x80", false}));
+  EXPECT_EQ(AddressToBytes("中\xFF", Charset::Utf8), (Converted{"中\xFF", false}));
+  EXPECT_EQ(AddressToBytes("中", Charset::Cp936), (Converted{"\xD6\xD0", true}));
 }
 
 struct ReadCase {
@@ -71,7 +74,7 @@ TEST(BytesToText, ReplacesWhatDoesNotReadAndKeepsTheRest) {
       {"\xA2\xE3", "€"},
   };
   for (const ReadCase& c : cases) {
-    EXPECT_EQ(BytesToText(c.bytes, Charset::Cp936), c.text) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(BytesToText(c.bytes, Charset::Cp936).data, c.text) << testing::PrintToString(c.bytes);
   }
 }
 
@@ -85,17 +88,17 @@ TEST(BytesToText, ReadsStrictUtf8WhenAsked) {
       {"a\xE4\xB8", "a\uFFFD\uFFFD"},
   };
   for (const ReadCase& c : cases) {
-    EXPECT_EQ(BytesToText(c.bytes, Charset::Utf8), c.text) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(BytesToText(c.bytes, Charset::Utf8).data, c.text) << testing::PrintToString(c.bytes);
   }
 }
 
 TEST(BytesToText, ShowsValidUtf8AsUtf8AndAllElseAsCodePage936) {
   // The UTF-8 bytes of "中文" also read as code page 936 text.
-  EXPECT_EQ(BytesToText("\xE4\xB8\xAD\xE6\x96\x87"), "中文");
-  EXPECT_EQ(BytesToText("\xE4\xB8\xAD\xE6\x96\x87", Charset::Cp936), "涓\uE15F枃");
-  EXPECT_EQ(BytesToText("\xD6\xD0\xCE\xC4"), "中文");
-  EXPECT_EQ(BytesToText("plain"), "plain");
-  EXPECT_EQ(BytesToText(""), "");
+  EXPECT_EQ(BytesToText("\xE4\xB8\xAD\xE6\x96\x87").data, "中文");
+  EXPECT_EQ(BytesToText("\xE4\xB8\xAD\xE6\x96\x87", Charset::Cp936).data, "涓\uE15F枃");
+  EXPECT_EQ(BytesToText("\xD6\xD0\xCE\xC4").data, "中文");
+  EXPECT_EQ(BytesToText("plain").data, "plain");
+  EXPECT_EQ(BytesToText("").data, "");
 }
 
 TEST(CodePageRoundTrip, TextComesBackFromItsCodePage936Bytes) {
@@ -103,7 +106,7 @@ TEST(CodePageRoundTrip, TextComesBackFromItsCodePage936Bytes) {
   for (int i = 0; i < 100000; ++i) big += "下载😀a";
   for (const std::string& text :
        {"中文"s, "涓枃"s, "日本語のテキスト"s, "Ελληνικά ✓ ½"s, "𠀀𪚥"s, big}) {
-    EXPECT_EQ(BytesToText(TextToBytes(text, Charset::Cp936), Charset::Cp936), text)
+    EXPECT_EQ(BytesToText(AddressToBytes(text, Charset::Cp936).data, Charset::Cp936).data, text)
         << text.substr(0, 40);
   }
 }

@@ -16,7 +16,7 @@ void ShowEncoded(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo&
 }
 
 void ShowDecoded(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo& output) {
-  const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(scheme, input.Text());
+  const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(scheme, input.LinkText());
   if (result.status != linkcoder::LinkDecodeStatus::Decoded) {
     ShowMessage(result.message);
     return;
