@@ -17,11 +17,17 @@ const LinkScheme* SchemeFor(const CliOptions& options, std::string_view link) {
   return options.scheme != nullptr ? options.scheme : FindLinkScheme(link);
 }
 
+// A scheme asked for checks the link as the window's button does; one found
+// from the link takes its prefix in any case.
+PrefixCase PrefixCaseFor(const CliOptions& options) {
+  return options.scheme != nullptr ? PrefixCase::Exact : PrefixCase::Any;
+}
+
 Conversion Convert(const CliOptions& options, std::string_view input) {
   if (options.command == Command::Encode) return {EncodeLink(*options.scheme, input), {}};
   const LinkScheme* scheme = SchemeFor(options, input);
   if (scheme == nullptr) return {{}, UnknownSchemeMessage};
-  LinkDecodeResult result = DecodeLink(*scheme, input);
+  LinkDecodeResult result = DecodeLink(*scheme, input, PrefixCaseFor(options));
   return {std::move(result.bytes), result.message};
 }
 
@@ -103,9 +109,10 @@ ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter
   }
   const InputBytes link(in);
   const LinkScheme* scheme = SchemeFor(options, link.View());
-  const std::string_view failure = scheme == nullptr
-                                       ? UnknownSchemeMessage
-                                       : DecodeLinkInPieces(*scheme, link.View(), write).message;
+  const std::string_view failure =
+      scheme == nullptr
+          ? UnknownSchemeMessage
+          : DecodeLinkInPieces(*scheme, link.View(), write, PrefixCaseFor(options)).message;
   if (!failure.empty()) {
     Report(errors, "", failure);
     return kDecodeFailed;

@@ -9,20 +9,43 @@ namespace {
 // Decoded in pieces of this many characters (a multiple of four) at a time.
 constexpr std::size_t kPieceText = std::size_t{1} << 20;
 
-// The payload of a link: where it starts, less a stray "=" before the tag.
-// Every link the FlashGet encoder writes ends in "=&tornave" after Base64 text
-// that is already padded, so its payload is one character too long to decode;
-// without the "=", it decodes. The stray stands right before the last
-// tagLength characters, so both parts left are whole groups.
-std::array<std::string_view, 2> PayloadParts(const LinkScheme& scheme, std::string_view link) {
-  const std::string_view payload = link.substr(std::min(link.size(), scheme.payloadStart - 1));
-  const std::size_t tag = scheme.tagLength;
-  const std::size_t size = payload.size();
-  if (tag == 0 || size <= tag || size % 4 != 1 || payload[size - tag - 1] != '=' ||
-      payload[size - tag] != '&') {
-    return {payload, {}};
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithAnyCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::ranges::equal(text.substr(0, prefix.size()), prefix, {}, Lower, Lower);
+}
+
+bool PassesCheck(const LinkScheme& scheme, std::string_view link, PrefixCase prefixCase) {
+  return link.starts_with(scheme.checkText) ||
+         (prefixCase == PrefixCase::Any && StartsWithAnyCase(link, scheme.linkPrefix));
+}
+
+// The Base64 text of a link and how many decoded bytes to cut at its end.
+struct Payload {
+  std::string_view text;
+  std::size_t tailCut;
+};
+
+bool IsTagCharacter(char c) { return c >= '!' && c <= '~'; }
+
+// A site tag of any length, or none, ends a FlashGet link. Without the tag
+// and the stray "=" that the encoder writes before it, the payload is the
+// Base64 text of the wrapped address alone, so exactly the wrapper is cut. A
+// tail with a space, a line break or any other byte is no tag: then the whole
+// payload is decoded, and cut as for a seven-character tag.
+Payload PayloadOf(const LinkScheme& scheme, std::string_view link) {
+  std::string_view text = link.substr(std::min(link.size(), scheme.payloadStart - 1));
+  if (!scheme.siteTag) return {text, scheme.tailCut};
+  const std::size_t ampersand = text.rfind('&');
+  if (ampersand != std::string_view::npos) {
+    if (!std::ranges::all_of(text.substr(ampersand + 1), IsTagCharacter)) {
+      return {text, scheme.tailCut};
+    }
+    text = text.substr(0, ampersand);
+    if (text.size() % 4 == 1 && text.ends_with('=')) text.remove_suffix(1);
   }
-  return {payload.substr(0, size - tag - 1), payload.substr(size - tag)};
+  return {text, scheme.wrapperTail.size()};
 }
 
 // Hands on what it is given, less the first `head` and the last `tail` bytes
@@ -100,26 +123,25 @@ std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {
 }
 
 LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
-                                    const PieceSink& sink) {
-  if (!link.starts_with(scheme.checkText)) {
+                                    const PieceSink& sink, PrefixCase prefixCase) {
+  if (!PassesCheck(scheme, link, prefixCase)) {
     return {LinkDecodeStatus::WrongScheme, {}, scheme.wrongSchemeMessage};
   }
   try {
-    const std::array<std::string_view, 2> parts = PayloadParts(scheme, link);
+    Payload payload = PayloadOf(scheme, link);
     // The decoder fails on nothing but an uneven length: check it before any
     // piece goes out.
-    if ((parts[0].size() + parts[1].size()) % 4 != 0) {
+    if (payload.text.size() % 4 != 0) {
       throw ECoderError("Uneven size in DecodeToStream.");
     }
     const TDecoderMIME decoder;
-    CuttingSink cut(scheme.headCut, scheme.tailCut, sink);
+    CuttingSink cut(scheme.headCut, payload.tailCut, sink);
     std::string bytes;
-    for (std::string_view part : parts) {
-      for (; !part.empty(); part.remove_prefix(std::min(part.size(), kPieceText))) {
-        bytes.clear();
-        decoder.DecodeToStream(part.substr(0, kPieceText), bytes);
-        cut.Feed(bytes);
-      }
+    for (std::string_view& rest = payload.text; !rest.empty();
+         rest.remove_prefix(std::min(rest.size(), kPieceText))) {
+      bytes.clear();
+      decoder.DecodeToStream(rest.substr(0, kPieceText), bytes);
+      cut.Feed(bytes);
     }
     return {LinkDecodeStatus::Decoded, {}, {}};
   } catch (const std::exception&) {
@@ -127,38 +149,37 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
   }
 }
 
-LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link) {
+LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,
+                            PrefixCase prefixCase) {
   std::string address;
   LinkDecodeResult result = DecodeLinkInPieces(
-      scheme, link, [&address](std::string_view piece) { address.append(piece); });
+      scheme, link, [&address](std::string_view piece) { address.append(piece); }, prefixCase);
   result.bytes = std::move(address);
   return result;
 }
 
 const LinkScheme* FindLinkScheme(std::string_view link) {
-  const auto found = std::ranges::find_if(LinkSchemes, [link](const LinkScheme* scheme) {
-    return link.starts_with(scheme->checkText);
-  });
-  return found == LinkSchemes.end() ? nullptr : *found;
+  for (const PrefixCase prefixCase : {PrefixCase::Exact, PrefixCase::Any}) {
+    for (const LinkScheme* scheme : LinkSchemes) {
+      if (PassesCheck(*scheme, link, prefixCase)) return scheme;
+    }
+  }
+  return nullptr;
 }
 
 std::string SpellLinkPrefix(std::string_view text) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
   for (const LinkScheme* scheme : LinkSchemes) {
     const std::string_view prefix = scheme->linkPrefix;
-    if (text.size() >= prefix.size() &&
-        std::ranges::equal(text.substr(0, prefix.size()), prefix, {}, lower, lower)) {
+    if (StartsWithAnyCase(text, prefix))
       return std::string(prefix).append(text.substr(prefix.size()));
-    }
   }
   return std::string(text);
 }
 
 const LinkScheme* LinkSchemeNamed(std::string_view name) {
-  const auto found = std::ranges::find_if(
-      LinkSchemes, [name](const LinkScheme* scheme) { return scheme->name == name; });
+  const auto found = std::ranges::find_if(LinkSchemes, [name](const LinkScheme* scheme) {
+    return name.size() == scheme->name.size() && StartsWithAnyCase(name, scheme->name);
+  });
   return found == LinkSchemes.end() ? nullptr : *found;
 }
 

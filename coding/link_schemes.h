@@ -24,9 +24,8 @@ struct LinkScheme {
   std::string_view wrapperHead;
   std::string_view wrapperTail;
   std::string_view linkTail;
-  // Length of the "&xxxxxxx" tag ending a link (0: none). A payload that ends
-  // in "=" plus the tag is one character too long; the "=" is a stray.
-  std::size_t tagLength;
+  // Links of the scheme end in "&" and a site tag of any length, or in none.
+  bool siteTag;
 };
 
 inline constexpr std::string_view BadPayloadMessage = "请确认你输入的没有空格！";
@@ -44,7 +43,7 @@ inline constexpr LinkScheme Thunder{
     .wrapperHead = "AA",
     .wrapperTail = "ZZ",
     .linkTail = "",
-    .tagLength = 0,
+    .siteTag = false,
 };
 
 inline constexpr LinkScheme FlashGet{
@@ -52,14 +51,15 @@ inline constexpr LinkScheme FlashGet{
     .checkText = "Flashget://",
     .payloadStart = 12,
     .headCut = 10,
-    // The closing "[FLASHGET]" (10) and the 6 bytes that "&tornave" decodes to.
+    // The closing "[FLASHGET]" (10) and the 6 bytes that "&tornave" decodes to,
+    // for a link whose tail is no site tag and is decoded with the rest.
     .tailCut = 16,
     .wrongSchemeMessage = "你输入的不是快车链！",
     .linkPrefix = "Flashget://",
     .wrapperHead = "[FLASHGET]",
     .wrapperTail = "[FLASHGET]",
     .linkTail = "=&tornave",
-    .tagLength = 8,
+    .siteTag = true,
 };
 
 inline constexpr LinkScheme QQXuanfeng{
@@ -73,7 +73,7 @@ inline constexpr LinkScheme QQXuanfeng{
     .wrapperHead = "",
     .wrapperTail = "",
     .linkTail = "",
-    .tagLength = 0,
+    .siteTag = false,
 };
 
 // In the order in which a link's scheme is looked for.
@@ -92,10 +92,18 @@ struct LinkDecodeResult {
 // The link for `address`, whatever it holds. Never fails.
 std::string EncodeLink(const LinkScheme& scheme, std::string_view address);
 
+// How the start of a link is checked. The window's buttons take the check
+// text exactly; a caller that found the scheme itself also takes the link
+// prefix in any case, as browsers and web pages hand links on ("THUNDER://").
+enum class PrefixCase { Exact, Any };
+
 // The address that `link` carries, or WrongScheme when it does not start with
-// the scheme's check text (case-sensitive), or BadPayload when its payload is
-// not Base64 of a length that is a multiple of four.
-LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link);
+// the scheme's check text, or BadPayload when its payload is not Base64 of a
+// length that is a multiple of four. A site tag ("&" and printable ASCII after
+// the last "&") is dropped before decoding, with a stray "=" before it; then
+// exactly the wrapper is cut.
+LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,
+                            PrefixCase prefixCase = PrefixCase::Exact);
 
 // Receives a link or an address piece by piece, in order.
 using PieceSink = std::function<void(std::string_view piece)>;
@@ -125,9 +133,12 @@ class LinkEncoder {
 // it (the result's bytes stay empty). A wrong scheme or an uneven payload is
 // found before the first piece, so then the sink is never called.
 LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
-                                    const PieceSink& sink);
+                                    const PieceSink& sink,
+                                    PrefixCase prefixCase = PrefixCase::Exact);
 
-// The first scheme whose check text `link` starts with, or nullptr.
+// The scheme of a link that came without one: the first whose check text
+// `link` starts with, else the first whose link prefix it starts with in any
+// case; nullptr when none. Decode with PrefixCase::Any what this found.
 const LinkScheme* FindLinkScheme(std::string_view link);
 
 // `text` with a link prefix written in any case ("THUNDER://", "flashget://")
@@ -135,7 +146,7 @@ const LinkScheme* FindLinkScheme(std::string_view link);
 // are case-insensitive, and browsers hand them on in lower case.
 std::string SpellLinkPrefix(std::string_view text);
 
-// The scheme the command line calls `name`, or nullptr.
+// The scheme the command line calls `name`, in any case, or nullptr.
 const LinkScheme* LinkSchemeNamed(std::string_view name);
 
 }  // namespace linkcoder

@@ -9,23 +9,25 @@
 #include "link_schemes.h"
 
 using linkcoder::LinkDecodeStatus;
+using linkcoder::PrefixCase;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view link(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::size_t choice = data[0] % (linkcoder::LinkSchemes.size() + 1);
-  const linkcoder::LinkScheme* scheme = choice < linkcoder::LinkSchemes.size()
-                                            ? linkcoder::LinkSchemes[choice]
-                                            : linkcoder::FindLinkScheme(link);
+  const bool named = choice < linkcoder::LinkSchemes.size();
+  const linkcoder::LinkScheme* scheme =
+      named ? linkcoder::LinkSchemes[choice] : linkcoder::FindLinkScheme(link);
+  const PrefixCase prefixCase = named ? PrefixCase::Exact : PrefixCase::Any;
   if (scheme == nullptr) {
     for (const linkcoder::LinkScheme* each : linkcoder::LinkSchemes) {
       FUZZ_CHECK(!link.starts_with(each->checkText));
     }
     return 0;
   }
-  const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(*scheme, link);
+  const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(*scheme, link, prefixCase);
   FUZZ_CHECK((result.status == LinkDecodeStatus::WrongScheme) ==
-             !link.starts_with(scheme->checkText));
+             (named && !link.starts_with(scheme->checkText)));
   FUZZ_CHECK(result.message.empty() == (result.status == LinkDecodeStatus::Decoded));
   if (result.status != LinkDecodeStatus::Decoded) FUZZ_CHECK(result.bytes.empty());
   // At most three bytes for every four payload characters, less the cuts.
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string pieces;
   const linkcoder::LinkDecodeResult inPieces = linkcoder::DecodeLinkInPieces(
-      *scheme, link, [&pieces](std::string_view piece) { pieces.append(piece); });
+      *scheme, link, [&pieces](std::string_view piece) { pieces.append(piece); }, prefixCase);
   FUZZ_CHECK(inPieces.status == result.status);
   FUZZ_CHECK(pieces == result.bytes);
   return 0;

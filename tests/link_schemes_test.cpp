@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace linkcoder {
 namespace {
@@ -33,6 +34,15 @@ TEST(EncodeLink, JoinsPrefixBase64OfTheWrappedAddressAndTail) {
     EXPECT_EQ(EncodeLink(c.scheme, c.address), c.link) << c.scheme.name << " " << c.address;
   }
 }
+
+}  // namespace
+
+void PrintTo(const LinkDecodeResult& result, std::ostream* out) {
+  *out << static_cast<int>(result.status) << " " << testing::PrintToString(result.bytes) << " "
+       << result.message;
+}
+
+namespace {
 
 LinkDecodeResult Decoded(std::string bytes) {
   return {LinkDecodeStatus::Decoded, std::move(bytes), {}};
@@ -75,7 +85,7 @@ const DecodeCase kDecodeCases[] = {
     {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave ", BadPayload()},
     {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave ", BadPayload()},
     {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==xtornave", BadPayload()},
-    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("")},
+    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("abc")},
     {FlashGet, "Flashget://", Decoded("")},
     {FlashGet, "Flashget:/", WrongScheme(FlashGet)},
     {FlashGet, "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", WrongScheme(FlashGet)},
@@ -100,6 +110,59 @@ TEST(DecodeLink, ChecksThePrefixDecodesThePayloadAndCutsTheMarkers) {
   }
 }
 
+// FlashGet links end in "&" and a site tag of any length, or in none; the tag
+// and a stray "=" before it are dropped, then exactly the two "[FLASHGET]" cut.
+constexpr std::string_view kFlashGetA =
+    "Flashget://W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS9hLnJhcltGTEFTSEdFVF0=";
+constexpr std::string_view kFlashGetAb =
+    "Flashget://W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS9hYi5yYXJbRkxBU0hHRVRd";
+
+TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
+  const std::pair<std::string, LinkDecodeResult> cases[] = {
+      {std::string(kFlashGetA) + "&abc", Decoded("http://dl.example.com/a.rar")},
+      {std::string(kFlashGetA) + "&1926", Decoded("http://dl.example.com/a.rar")},
+      {std::string(kFlashGetA) + "&tornave", Decoded("http://dl.example.com/a.rar")},
+      {std::string(kFlashGetA) + "&", Decoded("http://dl.example.com/a.rar")},
+      // Only what follows the last "&" is the tag.
+      {std::string(kFlashGetA) + "&a&b", BadPayload()},
+      {std::string(kFlashGetA), Decoded("http://dl.example.com/a.rar")},
+      // The encoder's own "=" before the tag, after text already padded or not.
+      {std::string(kFlashGetA) + "=&1926", Decoded("http://dl.example.com/a.rar")},
+      {std::string(kFlashGetAb) + "=&tornave", Decoded("http://dl.example.com/ab.rar")},
+      {std::string(kFlashGetAb) + "=", BadPayload()},
+      {std::string(kFlashGetAb) + "A&abc", BadPayload()},
+      {std::string(kFlashGetAb) + "&ab", Decoded("http://dl.example.com/ab.rar")},
+      // A tail with a space or a line break is no tag: all is decoded, and cut 10 and 16.
+      {std::string(kFlashGetA) + "&tornave ", BadPayload()},
+      {std::string(kFlashGetA) + "&abc\r\n", BadPayload()},
+      {std::string(kFlashGetA) + "&a b", Decoded("http://dl.example.com/a.")},
+      {std::string(kFlashGetA) + "&ab\x80", Decoded("http://dl.example.com/a.")},
+      // No more than the two markers: nothing is left.
+      {"Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0=&x", Decoded("")},
+      {"Flashget://&abc", Decoded("")},
+  };
+  for (const auto& [link, result] : cases) EXPECT_EQ(DecodeLink(FlashGet, link), result) << link;
+}
+
+TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyWhenAsked) {
+  const std::tuple<const LinkScheme&, std::string, LinkDecodeResult> cases[] = {
+      {Thunder, "THUNDER://QUFhYmNaWg==", Decoded("abc")},
+      {Thunder, "Thunder://QUFhYmNaWg==", Decoded("abc")},
+      {Thunder, "thunderXYZQUFhYmNaWg==", Decoded("abc")},
+      {Thunder, "THUNDERXYZQUFhYmNaWg==", WrongScheme(Thunder)},
+      {FlashGet, "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", Decoded("abc")},
+      {FlashGet, "FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("abc")},
+      {QQXuanfeng, "QQDL://YWJj", Decoded("abc")},
+      {QQXuanfeng, "QQDL:/YWJj", WrongScheme(QQXuanfeng)},
+  };
+  for (const auto& [scheme, link, result] : cases) {
+    EXPECT_EQ(DecodeLink(scheme, link, PrefixCase::Any), result) << link;
+    if (!link.starts_with(scheme.checkText)) {
+      EXPECT_EQ(DecodeLink(scheme, link), WrongScheme(scheme)) << link;
+    }
+  }
+}
+
 TEST(DecodeLink, FailuresCarryTheSchemesOwnMessages) {
   EXPECT_EQ(DecodeLink(Thunder, "x").message, "你输入的不是迅雷链！");
   EXPECT_EQ(DecodeLink(FlashGet, "x").message, "你输入的不是快车链！");
@@ -110,12 +173,12 @@ TEST(DecodeLink, FailuresCarryTheSchemesOwnMessages) {
   }
 }
 
-TEST(DecodeLink, FlashGetCutsTenBytesInFrontAndSixteenAtTheEnd) {
-  // Payloads of 24, 27 and 30 decoded bytes: 26 are cut, whatever they are.
-  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(32, 'A')), Decoded(""));
-  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(32, 'A') + "YWJj"), Decoded("\0"s));
+TEST(DecodeLink, FlashGetCutsTenBytesAtEachEndOfAnUntaggedPayload) {
+  // Payloads of 18, 21 and 24 decoded bytes: 20 are cut, whatever they are.
+  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(24, 'A')), Decoded(""));
+  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(24, 'A') + "YWJj"), Decoded("\0"s));
   EXPECT_EQ(
-      DecodeLink(FlashGet, "Flashget://" + std::string(12, 'A') + "YWJj" + std::string(24, 'A')),
+      DecodeLink(FlashGet, "Flashget://" + std::string(12, 'A') + "YWJj" + std::string(16, 'A')),
       Decoded("bc\0\0"s));
 }
 
@@ -188,14 +251,22 @@ TEST(DecodeLinkInPieces, CallsNothingWhenTheLinkFails) {
   EXPECT_EQ(pieces, 0);
 }
 
-TEST(FindLinkScheme, TakesTheFirstSchemeWhoseCheckTextStartsTheLink) {
-  EXPECT_EQ(FindLinkScheme("thunder://QUFhYmNaWg=="), &Thunder);
-  EXPECT_EQ(FindLinkScheme("thunderXYZ"), &Thunder);
-  EXPECT_EQ(FindLinkScheme("Flashget://x"), &FlashGet);
-  EXPECT_EQ(FindLinkScheme("qqdl://YWJj"), &QQXuanfeng);
-  EXPECT_EQ(FindLinkScheme("flashget://x"), nullptr);
-  EXPECT_EQ(FindLinkScheme("http://example.com/"), nullptr);
-  EXPECT_EQ(FindLinkScheme(""), nullptr);
+TEST(FindLinkScheme, TakesTheCheckTextElseThePrefixInAnyCase) {
+  const std::pair<std::string_view, const LinkScheme*> cases[] = {
+      {"thunder://QUFhYmNaWg==", &Thunder},
+      {"thunderXYZ", &Thunder},
+      {"THUNDER://QUFh", &Thunder},
+      {"Flashget://x", &FlashGet},
+      {"flashget://x", &FlashGet},
+      {"FLASHGET://x", &FlashGet},
+      {"qqdl://YWJj", &QQXuanfeng},
+      {"QqDl://YWJj", &QQXuanfeng},
+      {"THUNDERXYZ", nullptr},
+      {"flashget:/x", nullptr},
+      {"http://example.com/", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& [link, scheme] : cases) EXPECT_EQ(FindLinkScheme(link), scheme) << link;
 }
 
 TEST(SpellLinkPrefix, GivesEachPrefixTheSchemesOwnSpellingAndLeavesTheRest) {
@@ -217,7 +288,11 @@ TEST(LinkSchemeNamed, KnowsTheCommandLineNames) {
   EXPECT_EQ(LinkSchemeNamed("thunder"), &Thunder);
   EXPECT_EQ(LinkSchemeNamed("flashget"), &FlashGet);
   EXPECT_EQ(LinkSchemeNamed("qqdl"), &QQXuanfeng);
-  EXPECT_EQ(LinkSchemeNamed("Thunder"), nullptr);
+  EXPECT_EQ(LinkSchemeNamed("THUNDER"), &Thunder);
+  EXPECT_EQ(LinkSchemeNamed("FlashGet"), &FlashGet);
+  EXPECT_EQ(LinkSchemeNamed("thunderx"), nullptr);
+  EXPECT_EQ(LinkSchemeNamed("thunde"), nullptr);
+  EXPECT_EQ(LinkSchemeNamed(""), nullptr);
 }
 
 }  // namespace
