@@ -1,5 +1,8 @@
 #include "CliOptions.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace linkcoder::cli {
 namespace {
 
@@ -8,10 +11,21 @@ const LinkScheme& SchemeNamed(std::string_view name) {
   throw UsageError("unknown scheme '" + std::string(name) + "' (thunder, flashget or qqdl)");
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// gbk and gb18030 name the code-page reading too: it writes and reads GB18030
+// forms for what code page 936 lacks.
 Charset CharsetNamed(std::string_view name) {
-  if (name == "cp936") return Charset::Cp936;
-  if (name == "utf-8") return Charset::Utf8;
-  throw UsageError("unknown charset '" + std::string(name) + "' (cp936 or utf-8)");
+  static constexpr std::pair<std::string_view, Charset> kNames[] = {
+      {"cp936", Charset::Cp936},
+      {"gbk", Charset::Cp936},
+      {"gb18030", Charset::Cp936},
+      {"utf-8", Charset::Utf8},
+  };
+  for (const auto& [known, charset] : kNames) {
+    if (std::ranges::equal(name, known, {}, Lower)) return charset;
+  }
+  throw UsageError("unknown charset '" + std::string(name) + "' (cp936, gbk, gb18030 or utf-8)");
 }
 
 class ArgumentCursor {
@@ -44,17 +58,21 @@ const std::string_view kUsage =
     "Turns download addresses into Thunder, FlashGet and QQ Xuanfeng links and back.\n"
     "\n"
     "  --scheme SCHEME    thunder, flashget or qqdl; encode needs it, decode without\n"
-    "                     it takes the scheme that the link starts with\n"
+    "                     it takes the scheme that the link starts with, its prefix\n"
+    "                     in any case (THUNDER://, flashget://)\n"
     "  --charset CHARSET  cp936 or utf-8: the bytes that text stands for; without it,\n"
     "                     text is written in code page 936 and a decoded address is\n"
-    "                     read as UTF-8 when it is valid UTF-8, else as code page 936\n"
+    "                     read as UTF-8 when it is valid UTF-8, else as code page 936;\n"
+    "                     gbk and gb18030 name cp936 too, in any case\n"
     "  --raw              all of standard input, byte for byte, is one input, and the\n"
-    "                     result's bytes are written exactly, with nothing added\n"
+    "                     result's bytes are written exactly, with nothing added;\n"
+    "                     decode takes one LF or CR LF at the very end as no part\n"
+    "                     of the link, and writes nothing when the link fails\n"
     "  --                 what follows is TEXT or LINK, even if it starts with '-'\n"
     "\n"
     "Each TEXT or LINK, or else each line of standard input, is one input and gives\n"
     "one line of output; a failed decode gives an empty line and a message on\n"
-    "standard error.\n"
+    "standard error. A reader that stops early (| head) ends the program quietly.\n"
     "\n"
     "Exit status: 0 all inputs converted, 1 a decode failed, 2 usage error,\n"
     "3 reading, writing or converting failed.\n";

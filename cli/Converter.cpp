@@ -31,6 +31,13 @@ Conversion Convert(const CliOptions& options, std::string_view input) {
   return {std::move(result.bytes), result.message};
 }
 
+// A saved file ends in a line break, which is no part of the link in it.
+std::string_view WithoutFinalLineEnd(std::string_view input) {
+  if (input.ends_with("\r\n")) return input.substr(0, input.size() - 2);
+  if (input.ends_with('\n')) return input.substr(0, input.size() - 1);
+  return input;
+}
+
 void Report(FdWriter& errors, std::string_view where, std::string_view message) {
   errors.Write("linkcoder-cli: ");
   errors.Write(where);
@@ -107,12 +114,12 @@ ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter
     out.Flush();
     return kSuccess;
   }
-  const InputBytes link(in);
-  const LinkScheme* scheme = SchemeFor(options, link.View());
+  const InputBytes input(in);
+  const std::string_view link = WithoutFinalLineEnd(input.View());
+  const LinkScheme* scheme = SchemeFor(options, link);
   const std::string_view failure =
-      scheme == nullptr
-          ? UnknownSchemeMessage
-          : DecodeLinkInPieces(*scheme, link.View(), write, PrefixCaseFor(options)).message;
+      scheme == nullptr ? UnknownSchemeMessage
+                        : DecodeLinkInPieces(*scheme, link, write, PrefixCaseFor(options)).message;
   if (!failure.empty()) {
     Report(errors, "", failure);
     return kDecodeFailed;

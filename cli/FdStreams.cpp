@@ -170,6 +170,7 @@ void FdWriter::WriteThrough(std::string_view bytes) {
     const ssize_t put = write(fd_, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
+      if (errno == EPIPE) throw OutputClosed(errno, std::generic_category(), "standard output");
       throw std::system_error(errno, std::generic_category(), "cannot write standard output");
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));

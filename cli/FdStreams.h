@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace linkcoder::cli {
@@ -56,7 +57,14 @@ class InputBytes {
 // `sink`. Raises std::system_error when a read fails.
 void ReadPieces(int fd, std::size_t size, const std::function<void(std::string_view)>& sink);
 
-// Raises std::system_error when a write fails, a closed pipe included.
+// A write to a pipe whose reader has gone: the reader wants no more.
+class OutputClosed : public std::system_error {
+ public:
+  using std::system_error::system_error;
+};
+
+// Raises std::system_error when a write fails, OutputClosed when the reader
+// of a pipe has gone.
 class FdWriter {
  public:
   explicit FdWriter(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }

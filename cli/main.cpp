@@ -13,7 +13,8 @@
 namespace cli = linkcoder::cli;
 
 int main(int argc, char** argv) {
-  // A closed output pipe is reported as a write error, not a silent death.
+  // A reader that stops early ends the program through OutputClosed, so that
+  // it leaves quietly with status 0 instead of dying by a signal.
   std::signal(SIGPIPE, SIG_IGN);
   cli::FdWriter out(STDOUT_FILENO);
   cli::FdWriter errors(STDERR_FILENO);
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     errors.Write(std::string("linkcoder-cli: ") + error.what() +
                  "\nTry 'linkcoder-cli --help' for more information.\n");
     return cli::kUsageError;
+  } catch (const cli::OutputClosed&) {
+    return cli::kSuccess;
   } catch (const std::exception& error) {
     errors.Write(std::string("linkcoder-cli: ") + error.what() + "\n");
     return cli::kStreamFailed;

@@ -127,26 +127,26 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
   if (!PassesCheck(scheme, link, prefixCase)) {
     return {LinkDecodeStatus::WrongScheme, {}, scheme.wrongSchemeMessage};
   }
-  try {
-    Payload payload = PayloadOf(scheme, link);
-    // The decoder fails on nothing but an uneven length: check it before any
-    // piece goes out.
-    if (payload.text.size() % 4 != 0) {
-      throw ECoderError("Uneven size in DecodeToStream.");
-    }
-    const TDecoderMIME decoder;
-    CuttingSink cut(scheme.headCut, payload.tailCut, sink);
-    std::string bytes;
-    for (std::string_view& rest = payload.text; !rest.empty();
-         rest.remove_prefix(std::min(rest.size(), kPieceText))) {
-      bytes.clear();
+  const LinkDecodeResult badPayload{LinkDecodeStatus::BadPayload, {}, BadPayloadMessage};
+  Payload payload = PayloadOf(scheme, link);
+  // The decoder fails on nothing but an uneven length: check it before any
+  // piece goes out.
+  if (payload.text.size() % 4 != 0) return badPayload;
+  const TDecoderMIME decoder;
+  CuttingSink cut(scheme.headCut, payload.tailCut, sink);
+  std::string bytes;
+  for (std::string_view& rest = payload.text; !rest.empty();
+       rest.remove_prefix(std::min(rest.size(), kPieceText))) {
+    bytes.clear();
+    try {
       decoder.DecodeToStream(rest.substr(0, kPieceText), bytes);
-      cut.Feed(bytes);
+    } catch (const std::exception&) {
+      return badPayload;
     }
-    return {LinkDecodeStatus::Decoded, {}, {}};
-  } catch (const std::exception&) {
-    return {LinkDecodeStatus::BadPayload, {}, BadPayloadMessage};
+    // What the sink raises (a closed output) is the caller's, not a bad link.
+    cut.Feed(bytes);
   }
+  return {LinkDecodeStatus::Decoded, {}, {}};
 }
 
 LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,

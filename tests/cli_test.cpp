@@ -97,13 +97,6 @@ TEST(CliRaw, EncodesAndDecodesEveryByteExactly) {
   EXPECT_EQ(decoded.err, "");
 }
 
-TEST(CliRaw, TakesTheLineEndAsPartOfTheInput) {
-  const CliRun run = Cli({"decode", "--scheme", "thunder", "--raw"}, "thunder://QUFhYmNaWg==\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "linkcoder-cli: 请确认你输入的没有空格！\n");
-}
-
 TEST(CliRaw, AnEmptyResultWritesNothing) {
   const CliRun run = Cli({"decode", "--raw"}, "qqdl://");
   EXPECT_EQ(run.status, 0);
@@ -159,6 +152,105 @@ TEST(CliRaw, CarriesSixtyFourMebibytesBothWaysThroughPipesAndFiles) {
     const CliRun mapped = CliFromFile("decode --raw", link.Path());
     EXPECT_EQ(mapped.status, 0) << mapped.err;
     EXPECT_TRUE(mapped.out == bytes) << scheme->name;
+  }
+}
+
+TEST(CliRaw, DecodeLeavesOutOneLineEndAtTheVeryEnd) {
+  struct Case {
+    std::string name;
+    std::string input;
+    int status;
+    std::string out;
+  };
+  const std::string flashget = "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave";
+  const Case cases[] = {
+      {"no line end", "qqdl://YWJj", 0, "abc"},
+      {"LF", "qqdl://YWJj\n", 0, "abc"},
+      {"CR LF", "qqdl://YWJj\r\n", 0, "abc"},
+      {"Thunder with LF", "thunder://QUFhYmNaWg==\n", 0, "abc"},
+      {"FlashGet site tag with CR LF", flashget + "\r\n", 0, "abc"},
+      {"two LFs", "qqdl://YWJj\n\n", 1, ""},
+      {"two CR LFs", "qqdl://YWJj\r\n\r\n", 1, ""},
+      {"lone CR", "qqdl://YWJj\r", 1, ""},
+      {"space before LF", "qqdl://YWJj \n", 1, ""},
+      {"line break inside", "qqdl://YW\nJj\n", 1, ""},
+  };
+  for (const Case& c : cases) {
+    const TempFile file(c.input);
+    for (const CliRun& run :
+         {Cli({"decode", "--raw"}, c.input), CliFromFile("decode --raw", file.Path())}) {
+      EXPECT_EQ(run.status, c.status) << c.name;
+      EXPECT_EQ(run.out, c.out) << c.name;
+      EXPECT_EQ(run.err, c.status == 0 ? "" : "linkcoder-cli: 请确认你输入的没有空格！\n")
+          << c.name;
+    }
+  }
+  // Encode takes an address, line end and all.
+  EXPECT_EQ(Cli({"encode", "--scheme", "qqdl", "--raw"}, "abc\n").out,
+            EncodeLink(QQXuanfeng, "abc\n"));
+}
+
+TEST(CliDecode, FindsTheSchemeFromAPrefixInAnyCaseButChecksANamedOneExactly) {
+  struct Case {
+    std::string link;
+    std::string scheme;   // empty: none given
+    std::string message;  // empty: decodes to "abc"
+  };
+  const Case cases[] = {
+      {"THUNDER://QUFhYmNaWg==", "", ""},
+      {"Thunder://QUFhYmNaWg==", "", ""},
+      {"thunderXYZQUFhYmNaWg==", "", ""},
+      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", "", ""},
+      {"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "", ""},
+      {"QQDL://YWJj", "", ""},
+      {"qQdL://YWJj", "", ""},
+      {"THUNDER://QUFhYmNaWg==", "thunder", "你输入的不是迅雷链！"},
+      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "flashget", "你输入的不是快车链！"},
+      {"QQDL://YWJj", "qqdl", "你输入的不是QQ旋风链！"},
+      {"THUNDERX://QUFhYmNaWg==", "", "你输入的不是迅雷、快车或QQ旋风链！"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"decode"};
+    if (!c.scheme.empty()) arguments.push_back("--scheme=" + c.scheme);
+    const int status = c.message.empty() ? 0 : 1;
+
+    std::vector<std::string> lineArguments = arguments;
+    lineArguments.push_back(c.link);
+    const CliRun line = Cli(lineArguments);
+    EXPECT_EQ(line.status, status) << c.link;
+    EXPECT_EQ(line.out, c.message.empty() ? "abc\n" : "\n") << c.link;
+    EXPECT_EQ(line.err, c.message.empty() ? "" : "linkcoder-cli: argument 1: " + c.message + "\n");
+
+    arguments.push_back("--raw");
+    const CliRun raw = Cli(arguments, c.link);
+    EXPECT_EQ(raw.status, status) << c.link;
+    EXPECT_EQ(raw.out, c.message.empty() ? "abc" : "") << c.link;
+    EXPECT_EQ(raw.err, c.message.empty() ? "" : "linkcoder-cli: " + c.message + "\n");
+  }
+}
+
+TEST(CliUsage, TakesOptionValuesInAnyCase) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::string gbk = EncodeLink(QQXuanfeng, "\xC0\xFD") + "\n";
+  const std::string utf8 = EncodeLink(QQXuanfeng, "例") + "\n";
+  const Case cases[] = {
+      {{"encode", "--scheme", "THUNDER", "abc"}, "thunder://QUFhYmNaWg==\n"},
+      {{"encode", "--scheme=QqDl", "abc"}, "qqdl://YWJj\n"},
+      {{"encode", "--scheme", "qqdl", "--charset", "UTF-8", "例"}, utf8},
+      {{"encode", "--scheme", "qqdl", "--charset=Utf-8", "例"}, utf8},
+      {{"encode", "--scheme", "qqdl", "--charset", "CP936", "例"}, gbk},
+      {{"encode", "--scheme", "qqdl", "--charset", "gbk", "例"}, gbk},
+      {{"encode", "--scheme", "qqdl", "--charset", "GBK", "例"}, gbk},
+      {{"encode", "--scheme", "qqdl", "--charset", "gb18030", "例"}, gbk},
+      {{"encode", "--scheme", "qqdl", "--charset", "GB18030", "例"}, gbk},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Cli(c.arguments);
+    EXPECT_EQ(run.status, 0) << testing::PrintToString(c.arguments) << run.err;
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.arguments);
   }
 }
 
@@ -241,13 +333,29 @@ TEST(CliUsage, HelpAndVersion) {
   EXPECT_EQ(Cli({"--version"}).out, "linkcoder-cli " LINKCODER_VERSION "\n");
 }
 
-TEST(CliStreams, AClosedOutputEndsWithStatusThreeAndAMessage) {
-  const CliRun piped = RunProcess(
-      "/bin/bash",
-      {"-c", "\"$0\" encode --scheme qqdl --raw | head -c0; exit ${PIPESTATUS[0]}", LINKCODER_CLI},
-      std::string(1 << 20, 'a'));
-  EXPECT_EQ(piped.status, 3);
-  EXPECT_EQ(piped.err, "linkcoder-cli: cannot write standard output: Broken pipe\n");
+TEST(CliStreams, AReaderThatStopsEarlyEndsQuietlyAndAFullDiskFails) {
+  struct Case {
+    std::string command;  // a shell command; "$0" is the converter
+    int status;
+    std::string err;
+  };
+  const std::string full = "linkcoder-cli: cannot write standard output: No space left on device\n";
+  const Case cases[] = {
+      {"\"$0\" decode | head -1 >/dev/null", 0, ""},
+      {"\"$0\" encode --scheme qqdl | head -c0 >/dev/null", 0, ""},
+      {"\"$0\" encode --scheme qqdl --raw | head -c0 >/dev/null", 0, ""},
+      {"\"$0\" decode --raw < <(\"$0\" encode --scheme qqdl --raw) | head -c1 >/dev/null", 0, ""},
+      {"\"$0\" decode > /dev/full", 3, full},
+      {"\"$0\" encode --scheme qqdl --raw > /dev/full", 3, full},
+  };
+  std::string links;
+  for (int i = 0; i < 100000; ++i) links += "thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg==\n";
+  for (const Case& c : cases) {
+    const CliRun run = RunProcess(
+        "/bin/bash", {"-c", c.command + "; exit ${PIPESTATUS[0]}", LINKCODER_CLI}, links);
+    EXPECT_EQ(run.status, c.status) << c.command;
+    EXPECT_EQ(run.err, c.err) << c.command;
+  }
 }
 
 }  // namespace
