@@ -14,8 +14,10 @@ packages=(
   xvfb xdotool xclip x11-apps imagemagick xauth
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
-  # desktop integration and packaging checks
-  desktop-file-utils appstream dpkg-dev file
+  # desktop integration, the Debian packages and their checks
+  desktop-file-utils appstream dpkg-dev file debhelper lintian librsvg2-bin bash-completion
+  # the shells whose completions are tested, and the locales the command line is tested in
+  zsh fish locales
   # benchmarks
   hyperfine time
 )

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root and checks the
-# installed tree: the programs run, and the desktop entry, the AppStream
-# metadata and the manual pages validate.
-# Usage: package_test.sh BUILD_DIR
+# Builds the Debian packages from a copy of the source tree, checks them with
+# lintian, unpacks them into a scratch root and checks the installed tree: the
+# programs run, the desktop entry, the AppStream metadata and the manual pages
+# validate, and a program of someone else's builds against the library.
+# Usage: package_test.sh SOURCE_DIR
 set -euo pipefail
-build=$(realpath "$1")
+source=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -13,33 +15,72 @@ fail() {
   exit 1
 }
 
-(cd "$build" && cpack -G DEB -B "$scratch/out" > "$scratch/cpack.log") || { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-deb=$(ls "$scratch"/out/linkcoder_*.deb)
-depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6widgets6 libc6 qt6-qpa-plugins libqt6svg6 fonts-wqy-microhei; do
-  [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+# dpkg-buildpackage writes the packages beside the tree it builds: a copy of
+# the checkout's files (committed or not, ignored ones left out) keeps them
+# out of it.
+tree="$scratch/linkcoder"
+mkdir "$tree"
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+  tar -C "$source" --null --files-from=- --ignore-failed-read -cf - 2> /dev/null | tar -C "$tree" -xf -
+(cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b > "$scratch/build.log" 2>&1) ||
+  { tail -40 "$scratch/build.log" >&2; fail "dpkg-buildpackage failed"; }
+
+# Errors and warnings fail; info and pedantic tags are listed. Overridden tags
+# carry their reason in debian/*.lintian-overrides.
+lintian --info --pedantic --fail-on error,warning "$scratch"/linkcoder_*.changes > "$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log" >&2; fail "lintian found errors or warnings"; }
+grep '^[IP]: ' "$scratch/lintian.log" >&2 && fail "lintian has tags that no override explains"
+
+deb() { echo "$scratch/$1_"*_*.deb; }
+for package in linkcoder linkcoder-cli liblinkcoder-dev linkcoder-dbgsym linkcoder-cli-dbgsym; do
+  [ -f "$(deb "$package")" ] || fail "no package $package"
 done
+field() { dpkg-deb --field "$(deb "$1")" "$2"; }
+for needed in libqt6widgets6 libc6 libqt6svg6; do
+  [[ "$(field linkcoder Depends)" == *"$needed"* ]] || fail "linkcoder's Depends lacks $needed"
+done
+[[ "$(field linkcoder Depends)" != *qt6-qpa-plugins* ]] || fail "linkcoder depends on qt6-qpa-plugins"
+[ "$(field linkcoder Recommends)" = "fonts-wqy-microhei | fonts-noto-cjk" ] || fail "linkcoder's Recommends"
+[[ "$(field linkcoder-cli Depends)" != *qt6* ]] || fail "linkcoder-cli depends on Qt"
 
 root="$scratch/root"
-dpkg -x "$deb" "$root"
+for package in linkcoder linkcoder-cli liblinkcoder-dev; do dpkg -x "$(deb "$package")" "$root"; done
 usr="$root/usr"
+icons=share/icons/hicolor
 for file in bin/linkcoder bin/linkcoder-cli share/applications/linkcoder.desktop \
-            share/icons/hicolor/scalable/apps/linkcoder.svg \
-            share/metainfo/example.quorvin.linkcoder.metainfo.xml \
-            share/man/man1/linkcoder.1 share/man/man1/linkcoder-cli.1; do
-  [ -f "$usr/$file" ] || fail "the package lacks /usr/$file"
+            $icons/scalable/apps/linkcoder.svg share/metainfo/example.quorvin.linkcoder.metainfo.xml \
+            share/man/man1/linkcoder.1.gz share/man/man1/linkcoder-cli.1.gz \
+            share/bash-completion/completions/linkcoder-cli share/zsh/vendor-completions/_linkcoder-cli \
+            share/fish/vendor_completions.d/linkcoder-cli.fish include/linkcoder/link_schemes.h; do
+  [ -f "$usr/$file" ] || fail "the packages lack /usr/$file"
+done
+for size in 16 24 32 48 64 128 256; do
+  file "$usr/$icons/${size}x$size/apps/linkcoder.png" | grep -q "PNG image data, $size x $size," ||
+    fail "no $size x $size PNG icon"
+done
+for program in linkcoder linkcoder-cli; do
+  file "$usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  readelf --dynamic "$usr/bin/$program" | grep -q 'FLAGS_1.*NOW PIE' || fail "$program is not PIE with BIND_NOW"
+done
+# Every compilation had the hardening flags.
+for flag in -fstack-protector-strong -fstack-clash-protection -D_FORTIFY_SOURCE=2; do
+  unhardened=$(awk -v flag=" $flag " '/ -c \// && !index($0, flag) { print; exit }' "$scratch/build.log")
+  [ -z "$unhardened" ] || fail "compiled without $flag: $unhardened"
 done
 
 decoded=$("$usr/bin/linkcoder-cli" decode 'thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg==')
 [ "$decoded" = "http://example.com/a.zip" ] || fail "installed linkcoder-cli decoded '$decoded'"
 version=$("$usr/bin/linkcoder-cli" --version)
-[ "$version" = "linkcoder-cli $(dpkg-deb --field "$deb" Version)" ] || fail "version '$version' is not the package's"
+[ "$version" = "linkcoder-cli $(field linkcoder-cli Version | sed 's/-[^-]*$//')" ] ||
+  fail "version '$version' is not the package's"
 
 desktop-file-validate "$usr/share/applications/linkcoder.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/example.quorvin.linkcoder.metainfo.xml" > "$scratch/appstream.log" ||
   { cat "$scratch/appstream.log" >&2; fail "AppStream metadata does not validate"; }
 for page in linkcoder linkcoder-cli; do
-  warnings=$(groff -man -ww -z "$usr/share/man/man1/$page.1" 2>&1)
+  warnings=$(zcat "$usr/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
-echo "package: $(basename "$deb") installs, runs and validates"
+
+"$here/consumer_test.sh" "$root"
+echo "package: $(cd "$scratch" && ls ./*.deb | sed 's|^\./||' | paste -sd ' ') build, pass lintian and install"
