@@ -6,9 +6,6 @@
 namespace linkcoder {
 namespace {
 
-// Decoded in pieces of this many characters (a multiple of four) at a time.
-constexpr std::size_t kPieceText = std::size_t{1} << 20;
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWithAnyCase(std::string_view text, std::string_view prefix) {
@@ -123,7 +120,8 @@ std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {
 }
 
 LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
-                                    const PieceSink& sink, PrefixCase prefixCase) {
+                                    const PieceSink& sink, PrefixCase prefixCase,
+                                    std::size_t pieceText) {
   if (!PassesCheck(scheme, link, prefixCase)) {
     return {LinkDecodeStatus::WrongScheme, {}, scheme.wrongSchemeMessage};
   }
@@ -136,10 +134,10 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
   CuttingSink cut(scheme.headCut, payload.tailCut, sink);
   std::string bytes;
   for (std::string_view& rest = payload.text; !rest.empty();
-       rest.remove_prefix(std::min(rest.size(), kPieceText))) {
+       rest.remove_prefix(std::min(rest.size(), pieceText))) {
     bytes.clear();
     try {
-      decoder.DecodeToStream(rest.substr(0, kPieceText), bytes);
+      decoder.DecodeToStream(rest.substr(0, pieceText), bytes);
     } catch (const std::exception&) {
       return badPayload;
     }

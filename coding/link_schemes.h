@@ -129,12 +129,17 @@ class LinkEncoder {
   std::string text_;     // room for the piece of the link being handed on
 };
 
+// Characters of a link's payload decoded at a time (a multiple of four).
+inline constexpr std::size_t kDecodePiece = std::size_t{1} << 20;
+
 // DecodeLink that hands the address to `sink` in pieces instead of returning
-// it (the result's bytes stay empty). A wrong scheme or an uneven payload is
-// found before the first piece, so then the sink is never called.
+// it (the result's bytes stay empty), decoding `pieceText` characters at a
+// time. A wrong scheme or an uneven payload is found before the first piece,
+// so then the sink is never called.
 LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
                                     const PieceSink& sink,
-                                    PrefixCase prefixCase = PrefixCase::Exact);
+                                    PrefixCase prefixCase = PrefixCase::Exact,
+                                    std::size_t pieceText = kDecodePiece);
 
 // The scheme of a link that came without one: the first whose check text
 // `link` starts with, else the first whose link prefix it starts with in any

@@ -1,6 +1,6 @@
 // Decoding any input with any scheme, or with the command line's search for
 // one, never throws, fails only as the scheme says, and gives the same address
-// whole or in pieces.
+// whole or in pieces of any size.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,9 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // At most three bytes for every four payload characters, less the cuts.
   FUZZ_CHECK(result.bytes.size() <= link.size() / 4 * 3);
 
+  // Small pieces, so that the cut at the ends is crossed by piece boundaries.
+  const std::size_t pieceText = 4 * (1 + (data[0] >> 2) % 16);
   std::string pieces;
   const linkcoder::LinkDecodeResult inPieces = linkcoder::DecodeLinkInPieces(
-      *scheme, link, [&pieces](std::string_view piece) { pieces.append(piece); }, prefixCase);
+      *scheme, link, [&pieces](std::string_view piece) { pieces.append(piece); }, prefixCase,
+      pieceText);
   FUZZ_CHECK(inPieces.status == result.status);
   FUZZ_CHECK(pieces == result.bytes);
   return 0;

@@ -40,9 +40,9 @@ std::string LinkToBytes(std::string_view text, Charset charset);
 // the result is not exact. Code page 936 also reads GB18030 sequences.
 Converted BytesToText(std::string_view bytes, Charset charset);
 
-// `bytes` of a decoded address read the way a person reads them: as UTF-8 or
-// as code page 936, whichever reading the bytes give as recognisable text (see
-// the README). Not exact when neither reading reads all of the bytes.
+// `bytes` of a decoded address read the way a person reads them: as UTF-8
+// when they are valid UTF-8 and look like it (LooksLikeUtf8), else as code
+// page 936. Not exact when neither reading reads all of the bytes.
 Converted BytesToText(std::string_view bytes);
 
 }  // namespace linkcoder

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+
+#include "CodePoints.h"
+#include "Iconv.h"
 
 namespace linkcoder {
 namespace {
@@ -92,13 +97,85 @@ TEST(BytesToText, ReadsStrictUtf8WhenAsked) {
   }
 }
 
-TEST(BytesToText, ShowsValidUtf8AsUtf8AndAllElseAsCodePage936) {
-  // The UTF-8 bytes of "中文" also read as code page 936 text.
-  EXPECT_EQ(BytesToText("\xE4\xB8\xAD\xE6\x96\x87").data, "中文");
-  EXPECT_EQ(BytesToText("\xE4\xB8\xAD\xE6\x96\x87", Charset::Cp936).data, "涓\uE15F枃");
-  EXPECT_EQ(BytesToText("\xD6\xD0\xCE\xC4").data, "中文");
-  EXPECT_EQ(BytesToText("plain").data, "plain");
-  EXPECT_EQ(BytesToText("").data, "");
+// Names as a person reads them: code page 936 bytes that happen to be valid
+// UTF-8 stay Chinese; UTF-8 names in any script stay what they are.
+TEST(BytesToText, ReadsANameTheWayAPersonWould) {
+  const std::string gbkWords[] = {
+      "图片", "系统", "小说", "学习", "电影",   "高清",     "下载",   "字幕",
+      "音乐", "软件", "照片", "壁纸", "国语",   "中字",     "谢谢",   "小写",
+      "我们", "五月", "一夜", "专注", "没有",   "模板",     "频道",   "平面",
+      "配乐", "美女", "名称", "合集", "第一集", "中文字幕", "完整版", "无损",
+  };
+  for (const std::string& word : gbkWords) {
+    const std::string bytes = AddressToBytes(word, Charset::Cp936).data;
+    for (const std::string& address : {bytes, "http://example.com/" + bytes + ".zip",
+                                       "ftp://a.cn/" + bytes + "_" + bytes + "/1.rar"}) {
+      EXPECT_EQ(BytesToText(address).data, BytesToText(address, Charset::Cp936).data) << word;
+    }
+  }
+  const std::string utf8Names[] = {
+      "café",
+      "naïve",
+      "Straße",
+      "Müller",
+      "São_Paulo",
+      "Łódź",
+      "Москва",
+      "МОСКВА",
+      "Αθήνα",
+      "ελληνικά",
+      "日本語",
+      "한국어",
+      "中文",
+      "😀",
+      "Ærøskøbing",
+      "Dvořák",
+      "שלום",
+      "مرحبا",
+      "e\u0301te\u0301",  // decomposed, as some systems store names
+  };
+  for (const std::string& name : utf8Names) {
+    for (const std::string& address : {name, "http://example.com/" + name + ".zip"}) {
+      EXPECT_EQ(BytesToText(address), (Converted{address, true})) << name;
+    }
+  }
+}
+
+TEST(BytesToText, ReadsAllElseAsCodePage936) {
+  EXPECT_EQ(BytesToText("\xD6\xD0\xCE\xC4"), (Converted{"中文", true}));
+  EXPECT_EQ(BytesToText("plain"), (Converted{"plain", true}));
+  EXPECT_EQ(BytesToText(""), (Converted{"", true}));
+  // A symbol of two bytes is no evidence of UTF-8.
+  EXPECT_EQ(BytesToText("\xC2\xA9"), BytesToText("\xC2\xA9", Charset::Cp936));
+  // Neither reading reads it all: said, not hidden.
+  EXPECT_EQ(BytesToText("a\xFF"), (Converted{"a\uFFFD", false}));
+}
+
+// Random names of two to four common characters (GB2312 level one), as code
+// page 936 bytes: about one in seventy is valid UTF-8, and none may misread.
+TEST(BytesToText, ReadsRandomCommonChineseNamesAsChinese) {
+  std::mt19937 random(936);
+  std::uniform_int_distribution<int> lead(0xB0, 0xD7);
+  std::uniform_int_distribution<int> trail(0xA1, 0xFE);
+  std::uniform_int_distribution<int> length(2, 4);
+  int validUtf8 = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string name;
+    for (int i = length(random); i > 0; --i) {
+      int first = 0;
+      int second = 0;
+      do {
+        first = lead(random);
+        second = trail(random);
+      } while (first == 0xD7 && second > 0xF9);  // the end of level one
+      name += {static_cast<char>(first), static_cast<char>(second)};
+    }
+    const std::string address = "http://example.com/" + name + ".zip";
+    validUtf8 += BytesToText(address, Charset::Utf8).exact;
+    ASSERT_EQ(BytesToText(address), BytesToText(address, Charset::Cp936))
+        << testing::PrintToString(name);
+  }
+  EXPECT_GT(validUtf8, 100);  // the sweep does reach the names that are also UTF-8
 }
 
 TEST(CodePageRoundTrip, TextComesBackFromItsCodePage936Bytes) {
@@ -109,6 +186,75 @@ TEST(CodePageRoundTrip, TextComesBackFromItsCodePage936Bytes) {
     EXPECT_EQ(BytesToText(AddressToBytes(text, Charset::Cp936).data, Charset::Cp936).data, text)
         << text.substr(0, 40);
   }
+}
+
+std::string Utf8Of(char32_t point) {
+  std::string text;
+  AppendUtf8(point, text);
+  return text;
+}
+
+// Every Unicode scalar value, in chunks: its bytes read back as itself, and
+// where the C library's code page 936 has a form, the bytes are that form.
+TEST(CodePageRoundTrip, EveryScalarValueComesBackFromItsBytes) {
+  Iconv reference("CP936", "UTF-8");
+  constexpr char32_t kChunk = 4096;
+  for (char32_t first = 1; first <= 0x10FFFF; first += kChunk) {
+    std::string text;
+    std::string expected;
+    for (char32_t point = first; point < first + kChunk && point <= 0x10FFFF; ++point) {
+      if (point >= 0xD800 && point <= 0xDFFF) continue;  // surrogates are no characters
+      const std::string character = Utf8Of(point);
+      text += character;
+      const std::size_t before = expected.size();
+      // The library drops tag characters without a word: take only what it reads whole.
+      if (point > 0xFFFF || reference.ConvertPrefix(character, expected) != character.size()) {
+        expected.resize(before);
+        expected += AddressToBytes(character, Charset::Cp936).data;
+      }
+    }
+    const Converted bytes = AddressToBytes(text, Charset::Cp936);
+    ASSERT_TRUE(bytes.exact);
+    ASSERT_EQ(bytes.data, expected) << std::hex << static_cast<std::uint32_t>(first);
+    ASSERT_EQ(BytesToText(bytes.data, Charset::Cp936), (Converted{text, true}))
+        << std::hex << static_cast<std::uint32_t>(first);
+  }
+}
+
+// The forms the C library writes wrongly or not at all.
+TEST(AddressToBytes, WritesGb18030FormsTheCLibraryLacks) {
+  const BytesCase cases[] = {
+      {"\U000E0001", "\xD3\x36\x95\x39"},  // a tag character, which the library drops
+      {"\U000E007F", "\xD3\x36\xA2\x35"},
+      {"\U0010FFFF", "\xE3\x32\x9A\x35"},
+      {"\uE81E", "\x82\x35\x90\x37"},  // private use: their forms as GB18030-2022 has them
+      {"\uE78D", "\x84\x31\x82\x36"},
+      {"\uE816", "\xFE\x51"},
+      {"\U00020087", "\x95\x32\x90\x31"},  // whose old form the library reads as it
+      {"\u9FB4", "\xFE\x59"},
+      {"中\uE81E", "\xD6\xD0\x82\x35\x90\x37"},
+  };
+  for (const BytesCase& c : cases) {
+    EXPECT_EQ(AddressToBytes(c.text, Charset::Cp936), (Converted{c.bytes, true}))
+        << testing::PrintToString(c.bytes);
+    EXPECT_EQ(BytesToText(c.bytes, Charset::Cp936), (Converted{c.text, true}));
+  }
+}
+
+// In a link, a character that code page 936 lacks is one "?", so a stray
+// invisible character makes the payload one byte longer, as anything else does.
+TEST(LinkToBytes, WritesOneQuestionMarkForEachCharacterCodePage936Lacks) {
+  const BytesCase cases[] = {
+      {"thunder://QUFh", "thunder://QUFh"},
+      {"thunder://QUFh\u00A0", "thunder://QUFh?"},
+      {"\u200Bthunder://QU\uFEFFFh", "?thunder://QU?Fh"},
+      {"qqdl://😀\U000E0041", "qqdl://??"},
+      {"qqdl://\uE81E中文", "qqdl://?\xD6\xD0\xCE\xC4"},
+      {"\xFFqqdl", "\xFFqqdl"},  // not UTF-8: kept as it came
+  };
+  for (const BytesCase& c : cases)
+    EXPECT_EQ(LinkToBytes(c.text, Charset::Cp936), c.bytes) << c.text;
+  EXPECT_EQ(LinkToBytes("qqdl://\u200B", Charset::Utf8), "qqdl://\u200B");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// Code points and their UTF-8 form, for the code-page layer's own tables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace linkcoder {
+
+// The code point of the valid UTF-8 sequence of `length` bytes at the start of `sequence`.
+inline char32_t CodePointOf(std::string_view sequence, std::size_t length) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(sequence[i]); };
+  if (length == 1) return byte(0);
+  char32_t point = byte(0) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) point = point << 6 | (byte(i) & 0x3F);
+  return point;
+}
+
+inline void AppendUtf8(char32_t point, std::string& out) {
+  const auto put = [&out](std::uint32_t bits) { out.push_back(static_cast<char>(bits)); };
+  if (point < 0x80) {
+    put(point);
+  } else if (point < 0x800) {
+    put(0xC0 | point >> 6);
+    put(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    put(0xE0 | point >> 12);
+    put(0x80 | (point >> 6 & 0x3F));
+    put(0x80 | (point & 0x3F));
+  } else {
+    put(0xF0 | point >> 18);
+    put(0x80 | (point >> 12 & 0x3F));
+    put(0x80 | (point >> 6 & 0x3F));
+    put(0x80 | (point & 0x3F));
+  }
+}
+
+}  // namespace linkcoder

@@ -1,0 +1,19 @@
+// Whether bytes that are valid UTF-8 are meant as UTF-8. The code page 936
+// bytes of many Chinese words are valid UTF-8 too (图片 reads as "ͼƬ", 系统
+// as "ϵͳ"), so validity alone is no evidence.
+#pragma once
+
+#include <string_view>
+
+namespace linkcoder {
+
+// For `bytes` that are valid UTF-8: true when a person would read them as
+// UTF-8. A character of three or four bytes (CJK, kana, hangul, most symbols)
+// is strong evidence. A two-byte one is believable only as a letter in a word
+// of its own script: an accented Latin letter in a word with ASCII letters
+// (café, Łódź), or a word of at least three Greek, Cyrillic, Hebrew or Arabic
+// letters in one case or capitalised (Москва); any other, a symbol or a letter
+// out of its script, is none. A word is a run of letters, ASCII or of two bytes.
+bool LooksLikeUtf8(std::string_view bytes);
+
+}  // namespace linkcoder
