@@ -2,11 +2,14 @@
 // sizes as the baseline in the same run, so each figure is also a ratio.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 
 #include "CoderMIME.h"
+#include "VectorLevel.h"
 #include "link_schemes.h"
 
 namespace {
@@ -15,6 +18,16 @@ using linkcoder::TDecoder;
 using linkcoder::TDecoderMIME;
 using linkcoder::TEncoder;
 using linkcoder::TEncoderMIME;
+using linkcoder::VectorLevel;
+
+// Caps the coders' vector level for one benchmark.
+class LevelCap {
+ public:
+  explicit LevelCap(VectorLevel cap) { linkcoder::LimitVectorLevel(cap); }
+  ~LevelCap() { linkcoder::LimitVectorLevel(VectorLevel::Avx2); }
+  LevelCap(const LevelCap&) = delete;
+  LevelCap& operator=(const LevelCap&) = delete;
+};
 
 std::string RandomBytes(std::size_t size) {
   std::mt19937_64 random(size);
@@ -39,20 +52,58 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
 
-void BM_Encode(benchmark::State& state) {
-  const std::string bytes = RandomBytes(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(TEncoder::EncodeText<TEncoderMIME>(bytes));
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+// Seconds for one memcpy of `size` bytes, timed once per size in this run,
+// fresh destination each time as the coders have.
+double MemcpySeconds(std::size_t size) {
+  static std::map<std::size_t, double> seconds;
+  if (const auto known = seconds.find(size); known != seconds.end()) return known->second;
+  const std::string source = RandomBytes(size);
+  std::string destination(size, '\0');
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::size_t copies = 0;
+  for (; Clock::now() - start < std::chrono::milliseconds(200); copies += 16) {
+    for (int copy = 0; copy < 16; ++copy) {
+      std::memcpy(destination.data(), source.data(), size);
+      benchmark::DoNotOptimize(destination.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  return seconds[size] = std::chrono::duration<double>(Clock::now() - start).count() / copies;
 }
-BENCHMARK(BM_Encode)->Apply(Sizes);
 
-void BM_Decode(benchmark::State& state) {
+// Runs `code` as the benchmark's loop and counts its speed as a share of
+// memcpy's on the same number of bytes.
+template <typename Code>
+void TimeAgainstMemcpy(benchmark::State& state, Code code) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) code();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+  state.counters["of_memcpy"] = MemcpySeconds(static_cast<std::size_t>(state.range(0))) *
+                                static_cast<double>(state.iterations()) / seconds;
+}
+
+// "best" is what the processor runs, "scalar" the loops without vectors.
+void BM_Encode(benchmark::State& state, VectorLevel cap) {
+  const LevelCap level(cap);
+  const std::string bytes = RandomBytes(static_cast<std::size_t>(state.range(0)));
+  TimeAgainstMemcpy(state,
+                    [&] { benchmark::DoNotOptimize(TEncoder::EncodeText<TEncoderMIME>(bytes)); });
+}
+BENCHMARK_CAPTURE(BM_Encode, best, VectorLevel::Avx2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Encode, scalar, VectorLevel::Scalar)->Apply(Sizes);
+
+void BM_Decode(benchmark::State& state, VectorLevel cap) {
+  const LevelCap level(cap);
   const std::string text =
       TEncoder::EncodeText<TEncoderMIME>(RandomBytes(static_cast<std::size_t>(state.range(0))));
-  for (auto _ : state) benchmark::DoNotOptimize(TDecoder::DecodeText<TDecoderMIME>(text));
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+  TimeAgainstMemcpy(state,
+                    [&] { benchmark::DoNotOptimize(TDecoder::DecodeText<TDecoderMIME>(text)); });
 }
-BENCHMARK(BM_Decode)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Decode, best, VectorLevel::Avx2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Decode, scalar, VectorLevel::Scalar)->Apply(Sizes);
 
 const std::string kAddress =
     "http://dl.example.com/software/releases/2026/"

@@ -4,12 +4,15 @@
 #include <bit>
 #include <cstring>
 
-#include "Encode3to4Simd.h"
+#include "Coder3to4Simd.h"
 
 namespace linkcoder {
 namespace {
 
 constexpr std::size_t kTableSize = 64;
+// Characters decoded the scalar way when a vector block stops: a multiple of
+// every block.
+constexpr std::ptrdiff_t kScalarStretch = 32;
 
 std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
 
@@ -24,6 +27,22 @@ std::uint64_t LoadBigEndian64(const char* in) {
 void StoreBigEndian(char* out, std::uint32_t word) {
   if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
   std::memcpy(out, &word, sizeof word);
+}
+
+// Decodes the groups from `in` to `end` into `out`; returns the end of the bytes.
+char* DecodeGroups(const char* in, const char* end, const std::array<std::uint8_t, 256>& values,
+                   char fill, char* out) {
+  for (; in != end; in += 4) {
+    // c1 c2 c3 c4 -> 6 bits each, OR-ed (not added: a 255 sets eight bits and
+    // overlaps its neighbour's) -> bytes 23..16, 15..8, 7..0.
+    const std::uint32_t bits = std::uint32_t{values[Unsigned(in[0])]} << 18 |
+                               std::uint32_t{values[Unsigned(in[1])]} << 12 |
+                               std::uint32_t{values[Unsigned(in[2])]} << 6 |
+                               values[Unsigned(in[3])];
+    StoreBigEndian(out, bits << 8);
+    out += in[2] == fill ? 1 : in[3] == fill ? 2 : 3;
+  }
+  return out;
 }
 
 }  // namespace
@@ -95,6 +114,16 @@ std::size_t TEncoder3to4::EncodeInto(std::string_view source, std::size_t count,
   return EncodedLength(bytes.size());
 }
 
+void TDecoder4to3::SetDecodeTable(const CodeTable& table) {
+  decodeTable_ = table;
+  vectorDecodes_ = DecodesInVectors(decodeTable_, fillChar_);
+}
+
+void TDecoder4to3::SetFillChar(char fillChar) {
+  fillChar_ = fillChar;
+  vectorDecodes_ = DecodesInVectors(decodeTable_, fillChar_);
+}
+
 void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destination) const {
   if (text.size() % 4 != 0) {
     throw ECoderError("Uneven size in DecodeToStream.");
@@ -107,20 +136,24 @@ void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destinatio
   values.fill(255);
   std::memcpy(values.data() + 1, decodeTable_.data(), decodeTable_.size());
 
-  const char fill = fillChar_;
   const std::size_t start = destination.size();
-  // One byte of slack: each group is stored as four bytes, the fourth to be overwritten.
-  destination.resize(start + text.size() / 4 * 3 + 1);
+  // Slack: each group is stored as four bytes, a vector block as more.
+  destination.resize(start + text.size() / 4 * 3 + kDecodeOverrun);
   char* out = destination.data() + start;
-  for (const char* in = text.data(); in != text.data() + text.size(); in += 4) {
-    // c1 c2 c3 c4 -> 6 bits each, OR-ed (not added: a 255 sets eight bits and
-    // overlaps its neighbour's) -> bytes 23..16, 15..8, 7..0.
-    const std::uint32_t bits = std::uint32_t{values[Unsigned(in[0])]} << 18 |
-                               std::uint32_t{values[Unsigned(in[1])]} << 12 |
-                               std::uint32_t{values[Unsigned(in[2])]} << 6 |
-                               values[Unsigned(in[3])];
-    StoreBigEndian(out, bits << 8);
-    out += in[2] == fill ? 1 : in[3] == fill ? 2 : 3;
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  while (in != end) {
+    if (vectorDecodes_) {
+      const std::size_t decoded =
+          DecodeAlphabetGroupsSimd(in, static_cast<std::size_t>(end - in), out);
+      in += decoded;
+      out += decoded / 4 * 3;
+    }
+    // The block that held padding or a character outside the alphabet, or
+    // the last few characters, or everything when the vector loops cannot read it.
+    const char* const stop = vectorDecodes_ ? in + std::min(end - in, kScalarStretch) : end;
+    out = DecodeGroups(in, stop, values, fillChar_, out);
+    in = stop;
   }
   destination.resize(static_cast<std::size_t>(out - destination.data()));
 }

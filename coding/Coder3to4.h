@@ -65,10 +65,10 @@ class TDecoder4to3 : public TDecoder {
   void DecodeToStream(std::string_view text, std::string& destination) const override;
 
   const CodeTable& DecodeTable() const { return decodeTable_; }
-  void SetDecodeTable(const CodeTable& table) { decodeTable_ = table; }
+  void SetDecodeTable(const CodeTable& table);
 
   char FillChar() const { return fillChar_; }
-  void SetFillChar(char fillChar) { fillChar_ = fillChar; }
+  void SetFillChar(char fillChar);
 
  protected:
   TDecoder4to3() = default;
@@ -76,6 +76,7 @@ class TDecoder4to3 : public TDecoder {
  private:
   CodeTable decodeTable_{};
   char fillChar_ = '=';
+  bool vectorDecodes_ = false;  // the settings are those the vector loops know
 };
 
 }  // namespace linkcoder

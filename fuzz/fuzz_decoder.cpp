@@ -1,20 +1,55 @@
 // The decoder fails on an uneven length alone, and otherwise yields exactly
-// what the group rule says: 1, 2 or 3 bytes by where the padding stands.
+// what the group rule says: 1, 2 or 3 bytes by where the padding stands. The
+// vector loops give what the scalar ones give, decoding the input as text and
+// encoding it as bytes.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "CoderMIME.h"
 #include "FuzzCheck.h"
+#include "VectorLevel.h"
+
+namespace {
+
+using linkcoder::VectorLevel;
+
+constexpr VectorLevel kLevels[] = {VectorLevel::Scalar, VectorLevel::Ssse3, VectorLevel::Avx2};
+
+// The decoded bytes at `level`, or nothing when the decoder fails.
+std::string DecodeAt(VectorLevel level, std::string_view text, bool& failed) {
+  linkcoder::LimitVectorLevel(level);
+  try {
+    failed = false;
+    return linkcoder::TDecoder::DecodeText<linkcoder::TDecoderMIME>(text);
+  } catch (const linkcoder::ECoderError& error) {
+    FUZZ_CHECK(std::string_view(error.what()) == "Uneven size in DecodeToStream.");
+    failed = true;
+    return {};
+  }
+}
+
+std::string EncodeAt(VectorLevel level, std::string_view bytes) {
+  linkcoder::LimitVectorLevel(level);
+  return linkcoder::TEncoder::EncodeText<linkcoder::TEncoderMIME>(bytes);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string bytes;
-  try {
-    bytes = linkcoder::TDecoder::DecodeText<linkcoder::TDecoderMIME>(text);
-  } catch (const linkcoder::ECoderError& error) {
+  bool failed = false;
+  const std::string bytes = DecodeAt(VectorLevel::Scalar, text, failed);
+  const std::string encoded = EncodeAt(VectorLevel::Scalar, text);
+  for (const VectorLevel level : kLevels) {
+    bool levelFailed = false;
+    FUZZ_CHECK(DecodeAt(level, text, levelFailed) == bytes);
+    FUZZ_CHECK(levelFailed == failed);
+    FUZZ_CHECK(EncodeAt(level, text) == encoded);
+  }
+  linkcoder::LimitVectorLevel(VectorLevel::Avx2);
+  if (failed) {
     FUZZ_CHECK(size % 4 != 0);
-    FUZZ_CHECK(std::string_view(error.what()) == "Uneven size in DecodeToStream.");
     return 0;
   }
   FUZZ_CHECK(size % 4 == 0);

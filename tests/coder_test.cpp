@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "CoderMIME.h"
+#include "VectorLevel.h"
 
 namespace linkcoder {
 namespace {
@@ -12,6 +15,37 @@ using namespace std::string_literals;
 
 std::string Encode(std::string_view bytes) { return TEncoder::EncodeText<TEncoderMIME>(bytes); }
 std::string Decode(std::string_view text) { return TDecoder::DecodeText<TDecoderMIME>(text); }
+
+// Runs each test with the coders capped at one vector level; a level the
+// processor lacks is skipped.
+class AtVectorLevel : public testing::TestWithParam<VectorLevel> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > SupportedVectorLevel()) GTEST_SKIP() << "the processor lacks this level";
+    LimitVectorLevel(GetParam());
+  }
+  void TearDown() override { LimitVectorLevel(VectorLevel::Avx2); }
+};
+
+std::string LevelName(const testing::TestParamInfo<VectorLevel>& info) {
+  switch (info.param) {
+    case VectorLevel::Scalar:
+      return "Scalar";
+    case VectorLevel::Ssse3:
+      return "Ssse3";
+    case VectorLevel::Avx2:
+      return "Avx2";
+  }
+  return "Unknown";
+}
+
+const auto kEveryLevel =
+    testing::Values(VectorLevel::Scalar, VectorLevel::Ssse3, VectorLevel::Avx2);
+
+class Base64Coding : public AtVectorLevel {};
+class Base64Decoding : public AtVectorLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, Base64Coding, kEveryLevel, LevelName);
+INSTANTIATE_TEST_SUITE_P(Levels, Base64Decoding, kEveryLevel, LevelName);
 
 struct CodingCase {
   std::string bytes;
@@ -36,11 +70,11 @@ const CodingCase kStandardCases[] = {
     {"\xFB\xEF\xBE", "++++"},
 };
 
-TEST(Base64Coding, EncodesStandardVectors) {
+TEST_P(Base64Coding, EncodesStandardVectors) {
   for (const CodingCase& c : kStandardCases) EXPECT_EQ(Encode(c.bytes), c.text) << c.text;
 }
 
-TEST(Base64Coding, DecodesStandardVectors) {
+TEST_P(Base64Coding, DecodesStandardVectors) {
   for (const CodingCase& c : kStandardCases) EXPECT_EQ(Decode(c.text), c.bytes) << c.text;
 }
 
@@ -51,20 +85,22 @@ std::string BytesFrom(int first, int step, int count) {
 }
 
 // Long enough for the sixteen-character steps of the encoder and their tail.
-TEST(Base64Coding, EncodesLongRunsAsTheStandardSays) {
-  EXPECT_EQ(
-      Encode(BytesFrom(0, 1, 256)),
+TEST_P(Base64Coding, CodesLongRunsAsTheStandardSays) {
+  const std::string ascending = BytesFrom(0, 1, 256);
+  const std::string text =
       "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+P0BBQkNE"
       "RUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn+AgYKDhIWGh4iJ"
       "iouMjY6PkJGSk5SVlpeYmZqbnJ2en6ChoqOkpaanqKmqq6ytrq+wsbKztLW2t7i5uru8vb6/wMHCw8TFxsfIycrLzM3O"
-      "z9DR0tPU1dbX2Nna29zd3t/g4eLj5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr7/P3+/w==");
+      "z9DR0tPU1dbX2Nna29zd3t/g4eLj5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr7/P3+/w==";
+  EXPECT_EQ(Encode(ascending), text);
+  EXPECT_EQ(Decode(text), ascending);
   TEncoderMIME urlSafe;
   urlSafe.SetCodingTable("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
   EXPECT_EQ(urlSafe.Encode(BytesFrom(255, -1, 60), TEncoder::kWholeSource),
             "__79_Pv6-fj39vX08_Lx8O_u7ezr6uno5-bl5OPi4eDf3t3c29rZ2NfW1dTT0tHQz87NzMvKycjHxsXE");
 }
 
-TEST(Base64Coding, RoundTripsEveryByteValueAtEveryOffset) {
+TEST_P(Base64Coding, RoundTripsEveryByteValueAtEveryOffset) {
   for (int value = 0; value < 256; ++value) {
     for (std::size_t offset = 0; offset < 3; ++offset) {
       for (std::size_t length = offset + 1; length <= offset + 3; ++length) {
@@ -103,13 +139,13 @@ const CodingCase kLenientCases[] = {
     {"\x0F\xFF", "A= ="},
 };
 
-TEST(Base64Decoding, ReadsEveryCharacterAndPaddingByPosition) {
+TEST_P(Base64Decoding, ReadsEveryCharacterAndPaddingByPosition) {
   for (const CodingCase& c : kLenientCases) {
     EXPECT_EQ(Decode(c.text), c.bytes) << testing::PrintToString(c.text);
   }
 }
 
-TEST(Base64Decoding, EveryCodeOutsideTheAlphabetIsTheValue255) {
+TEST_P(Base64Decoding, EveryCodeOutsideTheAlphabetIsTheValue255) {
   const std::string outside = Decode("AAA\xFF");  // 00 00 FF
   ASSERT_EQ(outside, "\0\0\xFF"s);
   for (int code = 0; code < 256; ++code) {
@@ -119,7 +155,7 @@ TEST(Base64Decoding, EveryCodeOutsideTheAlphabetIsTheValue255) {
   }
 }
 
-TEST(Base64Decoding, RefusesTextWhoseLengthIsNoMultipleOfFour) {
+TEST_P(Base64Decoding, RefusesTextWhoseLengthIsNoMultipleOfFour) {
   for (const std::string_view text : {"A", "YWJ", "YW Jj", "YWJjY", "YWJj\n", "=="}) {
     const TDecoderMIME decoder;
     std::string destination = "kept";
@@ -133,7 +169,7 @@ TEST(Base64Decoding, RefusesTextWhoseLengthIsNoMultipleOfFour) {
   }
 }
 
-TEST(Base64Decoding, AppendsToWhatTheDestinationHolds) {
+TEST_P(Base64Decoding, AppendsToWhatTheDestinationHolds) {
   const TDecoderMIME decoder;
   std::string destination = "ab";
   decoder.DecodeToStream("Yw==", destination);
@@ -196,6 +232,117 @@ TEST(Base64Settings, DecoderFollowsItsFillChar) {
   std::string bytes;
   decoder.DecodeToStream("YQ**YQ==", bytes);
   EXPECT_EQ(bytes, "a\x61\x3F\xFF");  // "=" is now an ordinary 255
+}
+
+// Each vector level against the scalar loops on the same input: the scalar
+// loops are what the tables above pin down.
+class Base64VectorTwin : public AtVectorLevel {
+ protected:
+  template <typename Code>
+  auto Scalar(Code code) const {
+    LimitVectorLevel(VectorLevel::Scalar);
+    auto result = code();
+    LimitVectorLevel(GetParam());
+    return result;
+  }
+
+  void ExpectDecodesAsScalar(const TDecoder4to3& decoder, std::string_view text) const {
+    const auto decode = [&] {
+      std::string bytes;
+      decoder.DecodeToStream(text, bytes);
+      return bytes;
+    };
+    ASSERT_EQ(decode(), Scalar(decode)) << testing::PrintToString(std::string(text));
+  }
+
+  void ExpectEncodesAsScalar(const TEncoder3to4& encoder, std::string_view bytes) const {
+    const auto encode = [&] { return encoder.Encode(bytes, TEncoder::kWholeSource); };
+    ASSERT_EQ(encode(), Scalar(encode)) << testing::PrintToString(std::string(bytes));
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Levels, Base64VectorTwin,
+                         testing::Values(VectorLevel::Ssse3, VectorLevel::Avx2), LevelName);
+
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// 100 characters: three blocks of 32, six of 16, and a last group.
+const std::string kLongText = Encode(BytesFrom(7, 13, 75));
+
+TEST_P(Base64VectorTwin, DecodesEveryByteValueAtEveryOffset) {
+  const TDecoderMIME decoder;
+  for (std::size_t offset = 0; offset < kLongText.size(); ++offset) {
+    for (int value = 0; value < 256; ++value) {
+      std::string text = kLongText;
+      text[offset] = static_cast<char>(value);
+      ExpectDecodesAsScalar(decoder, text);
+    }
+  }
+}
+
+TEST_P(Base64VectorTwin, EncodesEveryByteValueAtEveryOffset) {
+  const TEncoderMIME encoder;
+  for (std::size_t offset = 0; offset < 75; ++offset) {
+    for (int value = 0; value < 256; ++value) {
+      std::string bytes = BytesFrom(7, 13, 75);
+      bytes[offset] = static_cast<char>(value);
+      ExpectEncodesAsScalar(encoder, bytes);
+    }
+  }
+}
+
+// Alphabet text of every length up to a few blocks, with "=", spaces, line
+// breaks, NUL and high bytes sprinkled in at random.
+TEST_P(Base64VectorTwin, DecodesSprinkledTextOfEveryLength) {
+  std::mt19937 random(11);
+  const std::string sprinkles = " =\r\n\0\x80\xE4\xFF&"s;
+  const TDecoderMIME decoder;
+  for (int round = 0; round < 20; ++round) {
+    for (std::size_t length = 0; length <= 160; length += 4) {
+      std::string text = Encode(RandomBytes(random, length / 4 * 3));
+      text.resize(length, 'A');
+      for (char& c : text) {
+        if (random() % 40 == 0) c = sprinkles[random() % sprinkles.size()];
+      }
+      ExpectDecodesAsScalar(decoder, text);
+    }
+  }
+}
+
+TEST_P(Base64VectorTwin, EncodesRandomBytesOfEveryLength) {
+  std::mt19937 random(12);
+  const TEncoderMIME encoder;
+  TEncoderMIME urlSafe;
+  urlSafe.SetCodingTable("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
+  for (std::size_t length = 0; length <= 200; ++length) {
+    const std::string bytes = RandomBytes(random, length);
+    ExpectEncodesAsScalar(encoder, bytes);
+    ExpectEncodesAsScalar(urlSafe, bytes);
+  }
+}
+
+// Settings the vector loops do not know go the scalar way: padding that is a
+// character of the alphabet, or another table.
+TEST_P(Base64VectorTwin, DecodesWithOtherSettingsAsScalar) {
+  std::mt19937 random(13);
+  TDecoderMIME paddedWithA;
+  paddedWithA.SetFillChar('A');
+  TDecoderMIME urlSafe;
+  urlSafe.SetDecodeTable(
+      MakeDecodeTable("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"));
+  TDecoderMIME paddedWithNul;
+  paddedWithNul.SetFillChar('\0');
+  for (std::size_t length = 0; length <= 160; length += 4) {
+    std::string text = Encode(RandomBytes(random, length / 4 * 3));
+    text.resize(length, 'A');
+    ExpectDecodesAsScalar(paddedWithA, text);
+    ExpectDecodesAsScalar(urlSafe, text);
+    std::replace(text.begin(), text.end(), '=', '\0');
+    ExpectDecodesAsScalar(paddedWithNul, text);
+  }
 }
 
 }  // namespace
