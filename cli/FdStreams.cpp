@@ -166,6 +166,8 @@ void FdWriter::Flush() {
 }
 
 void FdWriter::WriteThrough(std::string_view bytes) {
+  std::string recoded;
+  if (recode_) bytes = recoded = recode_(bytes);
   while (!bytes.empty()) {
     const ssize_t put = write(fd_, bytes.data(), bytes.size());
     if (put < 0) {

@@ -67,7 +67,13 @@ class OutputClosed : public std::system_error {
 // of a pipe has gone.
 class FdWriter {
  public:
-  explicit FdWriter(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
+  // What becomes of text before it is written (the locale's character set for
+  // messages); it sees whole flushes, so flush at whole characters.
+  using Recoder = std::function<std::string(std::string_view)>;
+
+  explicit FdWriter(int fd, Recoder recode = {}) : fd_(fd), recode_(std::move(recode)) {
+    buffer_.reserve(kCapacity);
+  }
   ~FdWriter();  // flushes, and keeps quiet about a failure there
   FdWriter(const FdWriter&) = delete;
   FdWriter& operator=(const FdWriter&) = delete;
@@ -80,6 +86,7 @@ class FdWriter {
   void WriteThrough(std::string_view bytes);
 
   int fd_;
+  Recoder recode_;
   std::string buffer_;
 };
 

@@ -3,11 +3,11 @@
 
 #include <csignal>
 #include <exception>
-#include <span>
 #include <string>
 
 #include "CliOptions.h"
 #include "Converter.h"
+#include "Locale.h"
 #include "version.h"
 
 namespace cli = linkcoder::cli;
@@ -17,10 +17,13 @@ int main(int argc, char** argv) {
   // it leaves quietly with status 0 instead of dying by a signal.
   std::signal(SIGPIPE, SIG_IGN);
   cli::FdWriter out(STDOUT_FILENO);
-  cli::FdWriter errors(STDERR_FILENO);
+  // Arguments are read, and messages written, in the locale's character set.
+  linkcoder::LocaleCharset charset = linkcoder::LocaleCharset::FromEnvironment();
+  cli::FdWriter errors(STDERR_FILENO,
+                       [&charset](std::string_view text) { return charset.FromUtf8(text); });
   try {
-    const cli::CliOptions options = cli::ParseCliOptions(
-        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    const linkcoder::Utf8Arguments arguments(charset, argc, argv);
+    const cli::CliOptions options = cli::ParseCliOptions(arguments.View());
     switch (options.command) {
       case cli::Command::Help:
         out.Write(cli::kUsage);
