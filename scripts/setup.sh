@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config build-essential
   # window
   qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev fonts-wqy-microhei
   # tests and benchmarks
