@@ -1,13 +1,16 @@
 // The code-page layer never fails and always gives valid UTF-8 text; every
 // Unicode text comes back from its code page 936 bytes; a link's text keeps
 // one byte for each character that code page 936 lacks; and the reading of a
-// decoded address is one of its two readings.
+// decoded address is one of its two readings. The input is taken as bytes,
+// and again as code points of three bytes each: mutated bytes seldom make a
+// rare character, and one in ten thousand failing is found at once this way.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "CodePage.h"
+#include "CodePoints.h"
 #include "FuzzCheck.h"
 #include "Utf8.h"
 
@@ -21,6 +24,25 @@ std::size_t CodePoints(std::string_view text) {
       text, [](char c) { return (static_cast<std::uint8_t>(c) & 0xC0) != 0x80; }));
 }
 
+void CheckRoundTrip(std::string_view text) {
+  const Converted bytes = linkcoder::AddressToBytes(text, Charset::Cp936);
+  FUZZ_CHECK(bytes.exact == linkcoder::IsValidUtf8(text));
+  if (!bytes.exact) return;
+  FUZZ_CHECK(linkcoder::BytesToText(bytes.data, Charset::Cp936) == (Converted{std::string(text)}));
+  const std::string link = linkcoder::LinkToBytes(text, Charset::Cp936);
+  FUZZ_CHECK(CodePoints(linkcoder::BytesToText(link, Charset::Cp936).data) == CodePoints(text));
+}
+
+std::string TextOfCodePoints(std::string_view input) {
+  std::string text;
+  for (std::size_t at = 0; at + 3 <= input.size(); at += 3) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(input[at + i]); };
+    const char32_t point = static_cast<char32_t>(byte(0) << 16 | byte(1) << 8 | byte(2)) % 0x110000;
+    if (point < 0xD800 || point > 0xDFFF) linkcoder::AppendUtf8(point, text);
+  }
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,13 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(read == cp936 || read == utf8);
   FUZZ_CHECK(utf8.exact == linkcoder::IsValidUtf8(input));
 
-  const Converted bytes = linkcoder::AddressToBytes(input, Charset::Cp936);
-  FUZZ_CHECK(bytes.exact == linkcoder::IsValidUtf8(input));
-  if (bytes.exact) {
-    FUZZ_CHECK(linkcoder::BytesToText(bytes.data, Charset::Cp936) ==
-               (Converted{std::string(input)}));
-    const std::string link = linkcoder::LinkToBytes(input, Charset::Cp936);
-    FUZZ_CHECK(CodePoints(linkcoder::BytesToText(link, Charset::Cp936).data) == CodePoints(input));
-  }
+  CheckRoundTrip(input);
+  CheckRoundTrip(TextOfCodePoints(input));
   return 0;
 }

@@ -66,11 +66,10 @@ Converted Utf8FromCp936(std::string_view bytes) {
   bool exact = true;
   const auto fallback = [&](std::string_view rest, std::string& out) -> std::size_t {
     if (const std::size_t read = ReadGb18030Form(rest, out)) return read;
-    for (const std::size_t length : {4, 2}) {
-      if (rest.size() >= length && gb18030.ConvertWhole(rest.substr(0, length), out)) {
-        return length;
-      }
-    }
+    // Four bytes only when they are one character: the C library would also
+    // take two characters of two bytes as four.
+    if (IsFourByteForm(rest) && gb18030.ConvertWhole(rest.substr(0, 4), out)) return 4;
+    if (rest.size() >= 2 && gb18030.ConvertWhole(rest.substr(0, 2), out)) return 2;
     out.append(kReplacement);
     exact = false;
     return 1;

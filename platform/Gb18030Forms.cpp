@@ -31,11 +31,6 @@ bool InRange(char c, std::uint8_t low, std::uint8_t high) {
   return byte >= low && byte <= high;
 }
 
-bool IsFourByteForm(std::string_view bytes) {
-  return bytes.size() >= 4 && InRange(bytes[0], 0x81, 0xFE) && InRange(bytes[1], 0x30, 0x39) &&
-         InRange(bytes[2], 0x81, 0xFE) && InRange(bytes[3], 0x30, 0x39);
-}
-
 constexpr std::uint32_t Linear(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4) {
   return ((static_cast<std::uint32_t>(b1 - 0x81) * 10 + (b2 - 0x30)) * 126 + (b3 - 0x81)) * 10 +
          (b4 - 0x30);
@@ -93,6 +88,11 @@ constexpr std::array<Form, 24> kPrivateUse = {{
 }};
 
 }  // namespace
+
+bool IsFourByteForm(std::string_view bytes) {
+  return bytes.size() >= 4 && InRange(bytes[0], 0x81, 0xFE) && InRange(bytes[1], 0x30, 0x39) &&
+         InRange(bytes[2], 0x81, 0xFE) && InRange(bytes[3], 0x30, 0x39);
+}
 
 bool AppendGb18030Form(char32_t point, std::string& bytes) {
   if (point >= kFirstSupplementary && point <= kLastScalar) {

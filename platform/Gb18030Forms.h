@@ -12,6 +12,10 @@
 
 namespace linkcoder {
 
+// Whether `bytes` start with the shape of a four-byte form: 81..FE 30..39
+// 81..FE 30..39. (Two two-byte characters never have it.)
+bool IsFourByteForm(std::string_view bytes);
+
 // Appends the form of `point` when it is one of the above and returns true;
 // else appends nothing and returns false.
 bool AppendGb18030Form(char32_t point, std::string& bytes);

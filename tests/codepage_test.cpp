@@ -233,6 +233,8 @@ TEST(AddressToBytes, WritesGb18030FormsTheCLibraryLacks) {
       {"\U00020087", "\x95\x32\x90\x31"},  // whose old form the library reads as it
       {"\u9FB4", "\xFE\x59"},
       {"中\uE81E", "\xD6\xD0\x82\x35\x90\x37"},
+      // Two characters of two bytes that GB18030 reads, one after the other.
+      {"\uE814\uE816", "\xD7\xFE\xFE\x51"},
   };
   for (const BytesCase& c : cases) {
     EXPECT_EQ(AddressToBytes(c.text, Charset::Cp936), (Converted{c.bytes, true}))
