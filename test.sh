@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every
 # test: the normal build, then the AddressSanitizer and UndefinedBehaviorSanitizer
-# build with the fuzz corpora replayed, then a short run of every fuzzer.
+# build with the fuzz corpora replayed, then every fuzzer for a minute (all at
+# once: a minute shared on two cores finds a rare failing character many times over).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -17,4 +18,4 @@ CC=clang CXX=clang++ cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelW
 cmake --build "$sanitized"
 ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
 
-./fuzz/run.sh "${LINKCODER_FUZZ_SECONDS:-5}" "$sanitized"
+./fuzz/run.sh "${LINKCODER_FUZZ_SECONDS:-60}" "$sanitized"
