@@ -1,0 +1,182 @@
+#include "LinkFinder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "link_schemes.h"
+
+namespace linkcoder {
+namespace {
+
+constexpr std::string_view kSeparator = "://";
+
+constexpr bool EveryPrefixEndsInSeparator() {
+  return std::ranges::all_of(LinkSchemes, [](const LinkScheme* scheme) {
+    return scheme->linkPrefix.ends_with(kSeparator);
+  });
+}
+static_assert(EveryPrefixEndsInSeparator(), "a link is found by the \"://\" after its name");
+
+// The scheme name before "://" in a link prefix: "thunder", "Flashget", "qqdl".
+constexpr std::string_view NameOf(const LinkScheme& scheme) {
+  return scheme.linkPrefix.substr(0, scheme.linkPrefix.size() - kSeparator.size());
+}
+
+constexpr std::size_t kLongestName = [] {
+  std::size_t longest = 0;
+  for (const LinkScheme* scheme : LinkSchemes) longest = std::max(longest, NameOf(*scheme).size());
+  return longest;
+}();
+
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsAnyCase(std::string_view text, std::string_view expected) {
+  return std::ranges::equal(text, expected, {}, Lower, Lower);
+}
+
+constexpr bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The Base64 alphabet and its padding: what a payload is made of.
+constexpr std::array<bool, 256> kPayloadBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c] = IsLetterOrDigit(static_cast<char>(c)) || c == '+' || c == '/' || c == '=';
+  }
+  return table;
+}();
+
+bool IsPayloadByte(char c) { return kPayloadBytes[static_cast<unsigned char>(c)]; }
+
+// What "%3D", "%2B" or "%2F" (in either case) at the start of `escape` stands
+// for, or 0 for any other escape.
+char Unescaped(std::string_view escape) {
+  if (escape[1] == '3' && Lower(escape[2]) == 'd') return '=';
+  if (escape[1] == '2' && Lower(escape[2]) == 'b') return '+';
+  if (escape[1] == '2' && Lower(escape[2]) == 'f') return '/';
+  return 0;
+}
+
+constexpr std::string_view kHtmlAmpersand = "&amp;";
+
+}  // namespace
+
+LinkFinder::LinkFinder(Sink sink) : sink_(std::move(sink)) {}
+
+void LinkFinder::Feed(std::string_view piece) {
+  buffer_.append(piece);
+  Scan(false);
+}
+
+void LinkFinder::Finish() { Scan(true); }
+
+void LinkFinder::Scan(bool final) {
+  std::size_t at = resumeAt_;
+  for (;;) {
+    if (!inLink_ && at == buffer_.size()) break;
+    const bool wasInLink = inLink_;
+    at = inLink_ ? ReadLink(at, final) : Search(at, final);
+    // Stopped without a change of state: the rest waits for more text.
+    if (inLink_ == wasInLink) break;
+  }
+  // Keep what is undecided, and before it the bytes a scheme name may start in.
+  std::size_t keep = at;
+  if (!inLink_) keep = std::max(floor_, at - std::min(at, kLongestName));
+  CountLinesBefore(keep);
+  bufferStart_ += keep;
+  buffer_.erase(0, keep);
+  resumeAt_ = at - keep;
+  floor_ = 0;
+}
+
+std::size_t LinkFinder::Search(std::size_t from, bool final) {
+  const std::size_t size = buffer_.size();
+  // A colon near the end is looked at once the "//" after it has arrived.
+  const std::size_t stop =
+      final ? size : std::max(from, size - std::min(size, kSeparator.size() - 1));
+  while (from < stop) {
+    const void* found = std::memchr(buffer_.data() + from, ':', stop - from);
+    if (found == nullptr) break;
+    const std::size_t colon =
+        static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+    from = colon + 1;
+    if (std::string_view(buffer_).substr(colon, kSeparator.size()) != kSeparator) continue;
+    for (const LinkScheme* scheme : LinkSchemes) {
+      const std::string_view name = NameOf(*scheme);
+      if (colon < floor_ + name.size()) continue;
+      const std::size_t start = colon - name.size();
+      if (!EqualsAnyCase(std::string_view(buffer_).substr(start, name.size()), name)) continue;
+      CountLinesBefore(start);
+      link_.line = line_;
+      link_.column = bufferStart_ + start - lineStart_ + 1;
+      link_.text.assign(buffer_, start, name.size() + kSeparator.size());
+      prefixLength_ = link_.text.size();
+      siteTag_ = scheme->siteTag;
+      inTag_ = false;
+      inLink_ = true;
+      return colon + kSeparator.size();
+    }
+  }
+  return stop;
+}
+
+std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
+  const std::string_view text(buffer_);
+  while (at < text.size()) {
+    const char c = text[at];
+    if (inTag_ ? IsLetterOrDigit(c) : IsPayloadByte(c)) {
+      std::size_t end = at + 1;
+      while (end < text.size() && (inTag_ ? IsLetterOrDigit(text[end]) : IsPayloadByte(text[end])))
+        ++end;
+      link_.text.append(text.substr(at, end - at));
+      at = end;
+      continue;
+    }
+    const std::string_view rest = text.substr(at);
+    if (c == '%' && !inTag_) {
+      if (rest.size() < 3 && !final) return at;
+      const char unescaped = rest.size() < 3 ? 0 : Unescaped(rest);
+      if (unescaped == 0) break;
+      link_.text.push_back(unescaped);
+      at += 3;
+      continue;
+    }
+    if (c == '&' && siteTag_ && !inTag_ && link_.text.size() > prefixLength_) {
+      // A site tag: "&", or "&amp;" as a web page writes it, then a letter or digit.
+      const bool maybeHtml = kHtmlAmpersand.starts_with(rest.substr(0, kHtmlAmpersand.size()));
+      if (maybeHtml && rest.size() < kHtmlAmpersand.size() && !final) return at;
+      const std::size_t length = rest.starts_with(kHtmlAmpersand) ? kHtmlAmpersand.size() : 1;
+      if (rest.size() == length && !final) return at;
+      if (rest.size() == length || !IsLetterOrDigit(rest[length])) break;
+      link_.text.push_back('&');
+      inTag_ = true;
+      at += length;
+      continue;
+    }
+    break;
+  }
+  if (at < text.size() || final) EndLink(at);
+  return at;
+}
+
+void LinkFinder::EndLink(std::size_t at) {
+  if (link_.text.size() > prefixLength_) sink_(link_);
+  inLink_ = false;
+  floor_ = at;
+}
+
+void LinkFinder::CountLinesBefore(std::size_t index) {
+  std::size_t from = static_cast<std::size_t>(counted_ - bufferStart_);
+  while (from < index) {
+    const void* found = std::memchr(buffer_.data() + from, '\n', index - from);
+    if (found == nullptr) break;
+    from = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()) + 1;
+    ++line_;
+    lineStart_ = bufferStart_ + from;
+  }
+  counted_ = std::max(counted_, bufferStart_ + index);
+}
+
+}  // namespace linkcoder

@@ -1,0 +1,65 @@
+// Finds the Thunder, FlashGet and QQ Xuanfeng links in any text: a web page,
+// a chat, a log, in whatever encoding, since the links themselves are ASCII.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace linkcoder {
+
+struct FoundLink {
+  // The link as a decoder takes it: "&amp;" read as "&", "%3D", "%2B" and
+  // "%2F" as "=", "+" and "/"; the prefix in the case it was found in.
+  std::string text;
+  std::uint64_t line;    // from 1; a line ends at LF
+  std::uint64_t column;  // bytes from the start of the line to the link's, from 1
+
+  bool operator==(const FoundLink&) const = default;
+};
+
+// A link is a scheme's link prefix in any case ("thunder://", "FLASHGET://")
+// and then what a link can hold: the Base64 alphabet and "=", and for a scheme
+// with site tags one "&" and the letters and digits after it. It ends at the
+// first byte it cannot hold (a quote, "<", a space, "." or any byte of a
+// character that is not ASCII), so "href=\"thunder://…\"" and a link at the end
+// of a sentence come out clean. A prefix with nothing after it is no link.
+//
+// The text arrives in pieces of any size, cut anywhere; the links found are the
+// same however it is cut, and what is held is never more than the longest link.
+class LinkFinder {
+ public:
+  using Sink = std::function<void(const FoundLink&)>;
+
+  explicit LinkFinder(Sink sink);
+
+  // The next piece of the text; each link found in it so far goes to the sink.
+  void Feed(std::string_view piece);
+  // Ends the text and hands on the link it may end with.
+  void Finish();
+
+ private:
+  // `final`: no more text comes. Each returns where in buffer_ it stopped.
+  void Scan(bool final);
+  std::size_t Search(std::size_t from, bool final);
+  std::size_t ReadLink(std::size_t from, bool final);
+  void EndLink(std::size_t at);
+  void CountLinesBefore(std::size_t index);
+
+  Sink sink_;
+  std::string buffer_;             // what is not yet decided, then the new piece
+  std::size_t resumeAt_ = 0;       // in buffer_: where the scan goes on
+  std::size_t floor_ = 0;          // in buffer_: where the last link ended
+  std::uint64_t bufferStart_ = 0;  // offset of buffer_[0] in the whole text
+  std::uint64_t counted_ = 0;      // line ends before this offset are counted
+  std::uint64_t line_ = 1;
+  std::uint64_t lineStart_ = 0;  // offset of the first byte of line_
+  bool inLink_ = false;
+  bool siteTag_ = false;  // the link's scheme ends its links in a site tag
+  bool inTag_ = false;
+  std::size_t prefixLength_ = 0;
+  FoundLink link_;
+};
+
+}  // namespace linkcoder

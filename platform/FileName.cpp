@@ -1,0 +1,86 @@
+#include "FileName.h"
+
+#include <algorithm>
+
+#include "CodePage.h"
+
+namespace linkcoder {
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithAnyCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::ranges::equal(text.substr(0, prefix.size()), prefix, {}, Lower, Lower);
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = Lower(c);
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// What follows "|file|" up to the next "|".
+std::string_view Ed2kName(std::string_view address) {
+  constexpr std::string_view kFile = "ed2k://|file|";
+  const std::string_view rest = address.substr(kFile.size());
+  return rest.substr(0, rest.find('|'));
+}
+
+// The value of the "dn" parameter, still percent-encoded; empty when none.
+std::string_view MagnetName(std::string_view address) {
+  const std::size_t question = address.find('?');
+  if (question == std::string_view::npos) return {};
+  std::string_view query = address.substr(question + 1);
+  while (!query.empty()) {
+    const std::size_t ampersand = std::min(query.find('&'), query.size());
+    const std::string_view parameter = query.substr(0, ampersand);
+    if (StartsWithAnyCase(parameter, "dn=")) return parameter.substr(3);
+    query.remove_prefix(std::min(query.size(), ampersand + 1));
+  }
+  return {};
+}
+
+// The last segment of the path, after the host when there is one.
+std::string_view LastPathSegment(std::string_view address) {
+  std::string_view path = address.substr(0, address.find_first_of("?#"));
+  const std::size_t separator = path.find("://");
+  if (separator != std::string_view::npos) {
+    const std::size_t pathStart = path.find('/', separator + 3);
+    if (pathStart == std::string_view::npos) return {};
+    path.remove_prefix(pathStart);
+  }
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string PercentDecoded(std::string_view bytes, bool plusIsSpace) {
+  std::string decoded;
+  decoded.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c == '%' && at + 2 < bytes.size() && HexValue(bytes[at + 1]) >= 0 &&
+        HexValue(bytes[at + 2]) >= 0) {
+      decoded.push_back(static_cast<char>(HexValue(bytes[at + 1]) * 16 + HexValue(bytes[at + 2])));
+      at += 2;
+    } else {
+      decoded.push_back(plusIsSpace && c == '+' ? ' ' : c);
+    }
+  }
+  return decoded;
+}
+
+std::string FileNameOf(std::string_view address) {
+  if (StartsWithAnyCase(address, "ed2k://|file|")) {
+    return BytesToText(PercentDecoded(Ed2kName(address))).data;
+  }
+  if (StartsWithAnyCase(address, "magnet:")) {
+    return BytesToText(PercentDecoded(MagnetName(address), true)).data;
+  }
+  return BytesToText(PercentDecoded(LastPathSegment(address))).data;
+}
+
+}  // namespace linkcoder

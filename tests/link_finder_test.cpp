@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "LinkFinder.h"
+
+namespace linkcoder {
+
+void PrintTo(const FoundLink& link, std::ostream* out) {
+  *out << "{\"" << link.text << "\", " << link.line << ", " << link.column << "}";
+}
+
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<FoundLink> FindInPieces(std::string_view text, const std::vector<std::size_t>& cuts) {
+  std::vector<FoundLink> links;
+  LinkFinder finder([&links](const FoundLink& link) { links.push_back(link); });
+  std::size_t from = 0;
+  for (const std::size_t cut : cuts) {
+    finder.Feed(text.substr(from, cut - from));
+    from = cut;
+  }
+  finder.Feed(text.substr(from));
+  finder.Finish();
+  return links;
+}
+
+std::vector<FoundLink> Find(std::string_view text) { return FindInPieces(text, {}); }
+
+struct BoundaryCase {
+  const char* name;
+  std::string text;
+  std::vector<FoundLink> links;
+};
+
+const std::vector<BoundaryCase> kBoundaryCases = {
+    {"InAnAttribute", "<a href=\"thunder://QUFh\">下载</a>", {{"thunder://QUFh", 1, 10}}},
+    {"InSingleQuotes", "'qqdl://YWJj'", {{"qqdl://YWJj", 1, 2}}},
+    {"BeforeATag", "qqdl://YWJj<br>", {{"qqdl://YWJj", 1, 1}}},
+    {"EndOfASentence", "get thunder://QUFh.", {{"thunder://QUFh", 1, 5}}},
+    {"ChinesePunctuationUtf8", "链接：thunder://QUFh。", {{"thunder://QUFh", 1, 10}}},
+    {"ChineseBrackets",
+     "（qqdl://YWJj）【qqdl://YWJj】",
+     {{"qqdl://YWJj", 1, 4}, {"qqdl://YWJj", 1, 21}}},
+    {"AsciiBracketsAndComma",
+     "(qqdl://YWJj),qqdl://YWJj",
+     {{"qqdl://YWJj", 1, 2}, {"qqdl://YWJj", 1, 15}}},
+    {"ChinesePunctuationGbk",
+     "\xC1\xB4\xBD\xD3\xA3\xBAthunder://QUFh\xA1\xA3",
+     {{"thunder://QUFh", 1, 7}}},
+    // A trail byte of GBK may be an ASCII letter: the name is read back from the colon.
+    {"AfterAGbkTrailByteThatIsALetter", "\x81\x41thunder://QUFh", {{"thunder://QUFh", 1, 3}}},
+    {"InvisibleCharactersAround",
+     "\u00A0thunder://QUFh\u200B \uFEFFqqdl://YWJj\uFEFF",
+     {{"thunder://QUFh", 1, 3}, {"qqdl://YWJj", 1, 24}}},
+    {"PrefixInAnyCase",
+     "THUNDER://QUFh FlashGet://QQ== QqDl://YWJj",
+     {{"THUNDER://QUFh", 1, 1}, {"FlashGet://QQ==", 1, 16}, {"QqDl://YWJj", 1, 32}}},
+    {"HtmlAmpersandBeforeASiteTag",
+     "\"Flashget://QQ==&amp;tornave\"",
+     {{"Flashget://QQ==&tornave", 1, 2}}},
+    {"PercentEscapesInAQuery",
+     "?u=thunder://QUFh%3D%3D&x=1 qqdl://a%2bb%2Fc%3d",
+     {{"thunder://QUFh==", 1, 4}, {"qqdl://a+b/c=", 1, 29}}},
+    {"AnyOtherEscapeEndsTheLink",
+     "qqdl://YWJj%41 qqdl://YWJj%3",
+     {{"qqdl://YWJj", 1, 1}, {"qqdl://YWJj", 1, 16}}},
+    {"SiteTagOfLettersAndDigits", "Flashget://QQ==&1926a&x", {{"Flashget://QQ==&1926a", 1, 1}}},
+    {"SiteTagEndsAtWhatIsNoLetterOrDigit", "Flashget://QQ==&ab=c", {{"Flashget://QQ==&ab", 1, 1}}},
+    {"AmpersandWithNoTagEndsTheLink",
+     "Flashget://QQ==& Flashget://QQ==&amp;",
+     {{"Flashget://QQ==", 1, 1}, {"Flashget://QQ==", 1, 18}}},
+    {"OnlyFlashGetHasSiteTags",
+     "thunder://QQ==&abc qqdl://YWJj&amp;x",
+     {{"thunder://QQ==", 1, 1}, {"qqdl://YWJj", 1, 20}}},
+    {"LinesEndAtLf",
+     "a\nb\r\n  qqdl://YWJj\n\nqqdl://YWJj",
+     {{"qqdl://YWJj", 3, 3}, {"qqdl://YWJj", 5, 1}}},
+    {"PrefixAloneIsNoLink", "thunder:// and qqdl://, Flashget://&x", {}},
+    {"NameWithoutSlashesIsNoLink", "thunder:QUFh qqdl:/YWJj http://x", {}},
+    {"InsideALongerWord", "xthunder://QUFh", {{"thunder://QUFh", 1, 2}}},
+    // Links run together are read as one, up to the first byte it cannot hold.
+    {"LinksRunTogether", "qqdl://YWJjqqdl://YWJj", {{"qqdl://YWJjqqdl", 1, 1}}},
+    {"LinkAfterALinkEndedAtAColon",
+     "qqdl://YWJj:qqdl://YWJj",
+     {{"qqdl://YWJj", 1, 1}, {"qqdl://YWJj", 1, 13}}},
+    {"ZeroBytesAround", "\0qqdl://YWJj\0"s, {{"qqdl://YWJj", 1, 2}}},
+};
+
+TEST(LinkFinder, EndsEachLinkWhereItsCharactersEnd) {
+  for (const BoundaryCase& row : kBoundaryCases) {
+    EXPECT_EQ(Find(row.text), row.links) << row.name;
+  }
+}
+
+TEST(LinkFinder, FindsTheSameLinksWhereverTheTextIsCut) {
+  std::string all;
+  std::vector<FoundLink> expected;
+  for (const BoundaryCase& row : kBoundaryCases) all += row.text + "\n";
+  expected = Find(all);
+  ASSERT_GT(expected.size(), 30u);
+  for (std::size_t cut = 0; cut <= all.size(); ++cut) {
+    ASSERT_EQ(FindInPieces(all, {cut}), expected) << "cut at " << cut;
+  }
+  std::vector<std::size_t> everyByte;
+  for (std::size_t cut = 1; cut < all.size(); ++cut) everyByte.push_back(cut);
+  EXPECT_EQ(FindInPieces(all, everyByte), expected);
+}
+
+TEST(LinkFinder, HoldsALinkLongerThanAnyPiece) {
+  const std::string payload(1 << 20, 'A');
+  std::vector<std::size_t> cuts;
+  for (std::size_t cut = 1000; cut < payload.size(); cut += 4093) cuts.push_back(cut);
+  const std::vector<FoundLink> links = FindInPieces("see qqdl://" + payload + "\n", cuts);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0], (FoundLink{"qqdl://" + payload, 1, 5}));
+}
+
+TEST(LinkFinder, CountsLinesAcrossPieces) {
+  std::string text;
+  for (int line = 0; line < 1000; ++line) text += "x\r\n";
+  text += "abc qqdl://YWJj";
+  std::vector<std::size_t> cuts;
+  for (std::size_t cut = 7; cut < text.size(); cut += 7) cuts.push_back(cut);
+  EXPECT_EQ(FindInPieces(text, cuts), (std::vector<FoundLink>{{"qqdl://YWJj", 1001, 5}}));
+}
+
+}  // namespace
+}  // namespace linkcoder
