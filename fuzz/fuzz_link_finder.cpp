@@ -1,0 +1,81 @@
+// Finding links in any text gives the same links however the text is cut into
+// pieces; each starts with a link prefix, where its line and column say, after
+// the link before it, and holds nothing a link cannot hold.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "LinkFinder.h"
+#include "link_schemes.h"
+
+namespace {
+
+using linkcoder::FoundLink;
+
+std::vector<FoundLink> Find(std::string_view text, std::size_t pieceSize) {
+  std::vector<FoundLink> links;
+  linkcoder::LinkFinder finder([&links](const FoundLink& link) { links.push_back(link); });
+  for (std::size_t at = 0; at < text.size(); at += pieceSize)
+    finder.Feed(text.substr(at, pieceSize));
+  finder.Finish();
+  return links;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  std::ranges::transform(lowered, lowered.begin(), Lower);
+  return lowered;
+}
+
+// Where in `text` a link at `line` and `column` starts.
+std::size_t OffsetOf(std::string_view text, const FoundLink& link) {
+  std::size_t lineStart = 0;
+  for (std::uint64_t line = 1; line < link.line; ++line) {
+    const std::size_t newline = text.find('\n', lineStart);
+    FUZZ_CHECK(newline != std::string_view::npos);
+    lineStart = newline + 1;
+  }
+  return lineStart + link.column - 1;
+}
+
+bool IsLinkByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/' || c == '=' || c == '&';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t pieceSize = data[0] % 16 + 1;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  const std::vector<FoundLink> links = Find(text, text.size() + 1);
+  FUZZ_CHECK(Find(text, pieceSize) == links);
+  FUZZ_CHECK(Find(text, 1) == links);
+
+  std::size_t previousEnd = 0;
+  for (const FoundLink& link : links) {
+    const linkcoder::LinkScheme* scheme = linkcoder::FindLinkScheme(link.text);
+    FUZZ_CHECK(scheme != nullptr);
+    const std::size_t prefixLength = scheme->linkPrefix.size();
+    FUZZ_CHECK(link.text.size() > prefixLength);
+    FUZZ_CHECK(Lowered(link.text.substr(0, prefixLength)) == Lowered(scheme->linkPrefix));
+    FUZZ_CHECK(std::ranges::all_of(link.text.substr(prefixLength), IsLinkByte));
+    FUZZ_CHECK(std::ranges::count(link.text, '&') <= (scheme->siteTag ? 1 : 0));
+
+    const std::size_t offset = OffsetOf(text, link);
+    FUZZ_CHECK(offset >= previousEnd);
+    FUZZ_CHECK(text.substr(offset, prefixLength) == link.text.substr(0, prefixLength));
+    // The rest of the link is as long as what it was found in, or shorter by escapes.
+    previousEnd = offset + link.text.size();
+    FUZZ_CHECK(previousEnd <= text.size());
+    static_cast<void>(linkcoder::DecodeLink(*scheme, link.text, linkcoder::PrefixCase::Any));
+  }
+  return 0;
+}
