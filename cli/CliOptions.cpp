@@ -47,12 +47,35 @@ class ArgumentCursor {
   std::size_t next_ = 0;
 };
 
+ScanFormat ScanFormatNamed(std::string_view name) {
+  if (name == "address") return ScanFormat::Address;
+  if (name == "tsv") return ScanFormat::Tsv;
+  if (name == "json") return ScanFormat::Json;
+  throw UsageError("unknown format '" + std::string(name) + "' (address, tsv or json)");
+}
+
+// The options that only some commands take, each with the commands that do.
+void CheckOptionsFit(const CliOptions& options, bool formatGiven) {
+  const bool scan = options.command == Command::Scan;
+  const bool convert = options.command == Command::Convert;
+  if ((formatGiven || options.unique) && !scan) {
+    throw UsageError("--format and --unique are options of scan");
+  }
+  if (options.target != nullptr && !convert) throw UsageError("--to is an option of convert");
+  if (convert && options.target == nullptr) throw UsageError("convert needs --to");
+  if ((scan || convert) && (options.scheme != nullptr || options.charset || options.raw)) {
+    throw UsageError("scan and convert take no --scheme, --charset or --raw");
+  }
+}
+
 }  // namespace
 
 const std::string_view kUsage =
     "Usage: linkcoder-cli encode --scheme SCHEME [--charset CHARSET] [TEXT...]\n"
     "       linkcoder-cli decode [--scheme SCHEME] [--charset CHARSET] [LINK...]\n"
     "       linkcoder-cli encode|decode [--scheme SCHEME] --raw\n"
+    "       linkcoder-cli scan [--format address|tsv|json] [--unique] [FILE...]\n"
+    "       linkcoder-cli convert --to SCHEME [LINK...]\n"
     "       linkcoder-cli --help | --version\n"
     "\n"
     "Turns download addresses into Thunder, FlashGet and QQ Xuanfeng links and back.\n"
@@ -68,14 +91,29 @@ const std::string_view kUsage =
     "                     result's bytes are written exactly, with nothing added;\n"
     "                     decode takes one LF or CR LF at the very end as no part\n"
     "                     of the link, and writes nothing when the link fails\n"
-    "  --                 what follows is TEXT or LINK, even if it starts with '-'\n"
+    "  --format FORMAT    scan: address (one per line, ready for 'aria2c -i -'),\n"
+    "                     tsv (link, scheme, address, file name) or json (one\n"
+    "                     object per line, the same plus input, line and column)\n"
+    "  --unique           scan: each address once, where it is first found\n"
+    "  --to SCHEME        convert: the scheme of the links to write\n"
+    "  --                 what follows is TEXT, LINK or FILE, even if it starts with '-'\n"
     "\n"
     "Each TEXT or LINK, or else each line of standard input, is one input and gives\n"
     "one line of output; a failed decode gives an empty line and a message on\n"
     "standard error. A reader that stops early (| head) ends the program quietly.\n"
+    "convert decodes each link (its scheme found from its prefix, in any case) and\n"
+    "writes the link of SCHEME for the same address.\n"
+    "\n"
+    "scan finds every thunder://, flashget:// and qqdl:// link (prefix in any case) in\n"
+    "the FILEs or standard input, in any encoding, and decodes it as decode does. A\n"
+    "link ends at the first byte it cannot hold; '&amp;' reads as '&', and '%3D',\n"
+    "'%2B', '%2F' as '=', '+', '/'. A link that does not decode is reported on\n"
+    "standard error with its line and column; both count from 1, and a column counts\n"
+    "bytes, not characters. It reads about 1 GB/s (see the README).\n"
     "\n"
     "Exit status: 0 all inputs converted, 1 a decode failed, 2 usage error,\n"
-    "3 reading, writing or converting failed.\n";
+    "3 reading, writing or converting failed. scan: 0 links found and all decoded,\n"
+    "1 none found or one failed, 2 usage error, 3 a read or write failed.\n";
 
 CliOptions ParseCliOptions(std::span<const char* const> arguments) {
   CliOptions options;
@@ -92,11 +130,16 @@ CliOptions ParseCliOptions(std::span<const char* const> arguments) {
     options.command = Command::Encode;
   } else if (command == "decode") {
     options.command = Command::Decode;
+  } else if (command == "scan") {
+    options.command = Command::Scan;
+  } else if (command == "convert") {
+    options.command = Command::Convert;
   } else {
     throw UsageError("unknown command '" + std::string(command) + "'");
   }
 
   bool optionsEnded = false;
+  bool formatGiven = false;
   while (!cursor.AtEnd()) {
     const std::string_view argument = cursor.Next();
     if (optionsEnded || !argument.starts_with("-") || argument == "-") {
@@ -112,12 +155,19 @@ CliOptions ParseCliOptions(std::span<const char* const> arguments) {
       options.scheme = &SchemeNamed(cursor.ValueOf(name, value));
     } else if (name == "--charset") {
       options.charset = CharsetNamed(cursor.ValueOf(name, value));
+    } else if (name == "--to") {
+      options.target = &SchemeNamed(cursor.ValueOf(name, value));
+    } else if (name == "--format") {
+      options.format = ScanFormatNamed(cursor.ValueOf(name, value));
+      formatGiven = true;
     } else if (value) {
       throw UsageError("option '" + std::string(name) + "' takes no value");
     } else if (name == "--") {
       optionsEnded = true;
     } else if (name == "--raw") {
       options.raw = true;
+    } else if (name == "--unique") {
+      options.unique = true;
     } else if (name == "--help" || name == "-h") {
       return CliOptions{};
     } else {
@@ -125,6 +175,7 @@ CliOptions ParseCliOptions(std::span<const char* const> arguments) {
     }
   }
 
+  CheckOptionsFit(options, formatGiven);
   if (options.command == Command::Encode && options.scheme == nullptr) {
     throw UsageError("encode needs --scheme");
   }

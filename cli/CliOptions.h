@@ -13,7 +13,10 @@
 
 namespace linkcoder::cli {
 
-enum class Command { Encode, Decode, Help, Version };
+enum class Command { Encode, Decode, Scan, Convert, Help, Version };
+
+// What scan prints for each link.
+enum class ScanFormat { Address, Tsv, Json };
 
 struct CliOptions {
   Command command = Command::Help;
@@ -21,6 +24,9 @@ struct CliOptions {
   std::optional<Charset> charset;      // none: the window's rules
   bool raw = false;
   std::vector<std::string_view> inputs;  // none: read standard input
+  const LinkScheme* target = nullptr;    // convert: the scheme to write
+  ScanFormat format = ScanFormat::Address;
+  bool unique = false;  // scan: each address once
 };
 
 // A command line that cannot be run; the message says why, in one line.

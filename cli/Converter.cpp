@@ -25,6 +25,10 @@ PrefixCase PrefixCaseFor(const CliOptions& options) {
 
 Conversion Convert(const CliOptions& options, std::string_view input) {
   if (options.command == Command::Encode) return {EncodeLink(*options.scheme, input), {}};
+  if (options.command == Command::Convert) {
+    LinkDecodeResult result = ConvertLink(*options.target, input);
+    return {std::move(result.bytes), result.message};
+  }
   const LinkScheme* scheme = SchemeFor(options, input);
   if (scheme == nullptr) return {{}, UnknownSchemeMessage};
   LinkDecodeResult result = DecodeLink(*scheme, input, PrefixCaseFor(options));

@@ -8,6 +8,7 @@
 #include "CliOptions.h"
 #include "Converter.h"
 #include "Locale.h"
+#include "Scan.h"
 #include "version.h"
 
 namespace cli = linkcoder::cli;
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
         out.Write("linkcoder-cli " LINKCODER_VERSION "\n");
         out.Flush();
         return cli::kSuccess;
+      case cli::Command::Scan:
+        return cli::ScanLinks(options, STDIN_FILENO, out, errors);
+      case cli::Command::Convert:
       case cli::Command::Encode:
       case cli::Command::Decode:
         return options.raw ? cli::ConvertRaw(options, STDIN_FILENO, out, errors)

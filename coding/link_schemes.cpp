@@ -165,6 +165,14 @@ const LinkScheme* FindLinkScheme(std::string_view link) {
   return nullptr;
 }
 
+LinkDecodeResult ConvertLink(const LinkScheme& to, std::string_view link) {
+  const LinkScheme* from = FindLinkScheme(link);
+  if (from == nullptr) return {LinkDecodeStatus::WrongScheme, {}, UnknownSchemeMessage};
+  LinkDecodeResult result = DecodeLink(*from, link, PrefixCase::Any);
+  if (result.status == LinkDecodeStatus::Decoded) result.bytes = EncodeLink(to, result.bytes);
+  return result;
+}
+
 std::string SpellLinkPrefix(std::string_view text) {
   for (const LinkScheme* scheme : LinkSchemes) {
     const std::string_view prefix = scheme->linkPrefix;

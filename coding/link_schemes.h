@@ -146,6 +146,10 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
 // case; nullptr when none. Decode with PrefixCase::Any what this found.
 const LinkScheme* FindLinkScheme(std::string_view link);
 
+// The link of scheme `to` for the address that `link` carries, its scheme
+// found by FindLinkScheme, in the result's bytes; or why there is none.
+LinkDecodeResult ConvertLink(const LinkScheme& to, std::string_view link);
+
 // `text` with a link prefix written in any case ("THUNDER://", "flashget://")
 // spelled the way the schemes write it; anything else as it is. URL schemes
 // are case-insensitive, and browsers hand them on in lower case.

@@ -9,7 +9,7 @@ packages=(
   # window
   qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev fonts-wqy-microhei
   # tests and benchmarks
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev nlohmann-json3-dev
   # end-to-end test under a real X server
   xvfb xdotool xclip x11-apps imagemagick xauth
   # fuzzing and sanitizers

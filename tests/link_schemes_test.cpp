@@ -295,5 +295,30 @@ TEST(LinkSchemeNamed, KnowsTheCommandLineNames) {
   EXPECT_EQ(LinkSchemeNamed(""), nullptr);
 }
 
+TEST(ConvertLink, GivesTheOtherSchemesLinkOfTheSameBytes) {
+  const std::string address = "http://dl.example.com/\xB5\xE7\xD3\xB0.mkv\r\n\0"s;
+  for (const LinkScheme* from : LinkSchemes) {
+    for (const LinkScheme* to : LinkSchemes) {
+      const LinkDecodeResult result = ConvertLink(*to, EncodeLink(*from, address));
+      EXPECT_EQ(result, (LinkDecodeResult{LinkDecodeStatus::Decoded, EncodeLink(*to, address), {}}))
+          << from->name << " to " << to->name;
+    }
+  }
+}
+
+TEST(ConvertLink, FindsThePrefixInAnyCaseAndFailsAsDecodingDoes) {
+  const struct {
+    std::string link;
+    LinkDecodeResult result;
+  } cases[] = {
+      {"THUNDER://QUFhYmNaWg==", {LinkDecodeStatus::Decoded, "qqdl://YWJj", {}}},
+      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926",
+       {LinkDecodeStatus::Decoded, "qqdl://YWJj", {}}},
+      {"qqdl://YWJ", {LinkDecodeStatus::BadPayload, {}, BadPayloadMessage}},
+      {"http://example.com/", {LinkDecodeStatus::WrongScheme, {}, UnknownSchemeMessage}},
+  };
+  for (const auto& [link, result] : cases) EXPECT_EQ(ConvertLink(QQXuanfeng, link), result) << link;
+}
+
 }  // namespace
 }  // namespace linkcoder

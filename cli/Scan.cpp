@@ -1,0 +1,191 @@
+#include "Scan.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+
+#include "FileName.h"
+#include "LinkFinder.h"
+#include "Utf8.h"
+
+namespace linkcoder::cli {
+namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+
+// A file opened for reading, closed when it goes.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), path);
+  }
+  ~InputFile() { close(fd_); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool HoldsAny(std::string_view text, std::string_view bytes) {
+  return text.find_first_of(bytes) != std::string_view::npos;
+}
+
+// Decodes each link found in one input and writes it as the format asks.
+class LinkPrinter {
+ public:
+  LinkPrinter(const CliOptions& options, FdWriter& out, FdWriter& errors)
+      : options_(options), out_(out), errors_(errors) {}
+
+  // `name` names the input in messages and in JSON; empty for standard input.
+  void Print(const FoundLink& link, std::string_view name) {
+    found_ = true;
+    const LinkScheme* scheme = FindLinkScheme(link.text);
+    LinkDecodeResult result = DecodeLink(*scheme, link.text, PrefixCase::Any);
+    std::string_view failure = result.message;
+    const std::string fileName = failure.empty() ? FileNameOf(result.bytes) : std::string();
+    if (failure.empty()) failure = WhatTheFormatCannotShow(result.bytes, fileName);
+    if (!failure.empty()) {
+      Report(link, name, failure);
+      return;
+    }
+    if (options_.unique && !seen_.insert(result.bytes).second) return;
+    switch (options_.format) {
+      case ScanFormat::Address:
+        out_.Write(result.bytes);
+        break;
+      case ScanFormat::Tsv:
+        for (const std::string_view field :
+             {std::string_view(link.text), scheme->name, std::string_view(result.bytes)}) {
+          out_.Write(field);
+          out_.Write("\t");
+        }
+        out_.Write(fileName);
+        break;
+      case ScanFormat::Json:
+        out_.Write(nlohmann::ordered_json{
+            {"link", link.text},
+            {"scheme", scheme->name},
+            {"address", Utf8OrPercentEscaped(result.bytes)},
+            {"file_name", fileName},
+            {"input", name.empty() ? "-" : name},
+            {"line", link.line},
+            {"column", link.column},
+        }
+                       .dump());
+        break;
+    }
+    out_.Write("\n");
+  }
+
+  // An input that could not be opened or read; the status says so at the end.
+  void ReportUnreadable(std::string_view name, std::string_view failed,
+                        const std::system_error& error) {
+    readFailed_ = true;
+    out_.Flush();
+    errors_.Write("linkcoder-cli: " + std::string(name.empty() ? "standard input" : name) + ": " +
+                  std::string(failed) + ": " + error.code().message() + "\n");
+    errors_.Flush();
+  }
+
+  ExitStatus Status() const {
+    if (readFailed_) return kStreamFailed;
+    return found_ && !decodeFailed_ ? kSuccess : kDecodeFailed;
+  }
+
+ private:
+  // Why `address` or `fileName` cannot be written in the format, or nothing.
+  std::string_view WhatTheFormatCannotShow(std::string_view address,
+                                           std::string_view fileName) const {
+    switch (options_.format) {
+      case ScanFormat::Address:
+        if (HoldsAny(address, "\r\n"))
+          return "the address holds a line break, which one line cannot show; use --format json";
+        break;
+      case ScanFormat::Tsv:
+        if (HoldsAny(address, "\t\r\n") || HoldsAny(fileName, "\t\r\n"))
+          return "the address or its file name holds a tab or a line break, which a tsv field "
+                 "cannot hold; use --format json";
+        break;
+      case ScanFormat::Json:
+        break;
+    }
+    return {};
+  }
+
+  void Report(const FoundLink& link, std::string_view name, std::string_view failure) {
+    decodeFailed_ = true;
+    out_.Flush();  // so that the message follows the lines before it
+    std::string where = "linkcoder-cli: ";
+    if (!name.empty()) where.append(name).append(": ");
+    where += "line " + std::to_string(link.line) + ", column " + std::to_string(link.column) + ": ";
+    errors_.Write(where);
+    errors_.Write(failure);
+    errors_.Write("\n");
+    errors_.Flush();
+  }
+
+  const CliOptions& options_;
+  FdWriter& out_;
+  FdWriter& errors_;
+  std::unordered_set<std::string> seen_;
+  bool found_ = false;
+  bool decodeFailed_ = false;
+  bool readFailed_ = false;
+};
+
+// Scans one input to its end. A read that fails is reported and ends this
+// input only; a write that fails ends the scan.
+void ScanInput(int fd, std::string_view name, LinkPrinter& printer) {
+  std::exception_ptr writeFailure;
+  LinkFinder finder([&](const FoundLink& link) {
+    try {
+      printer.Print(link, name);
+    } catch (...) {
+      writeFailure = std::current_exception();
+      throw;
+    }
+  });
+  try {
+    ReadPieces(fd, kPieceSize, [&finder](std::string_view piece) { finder.Feed(piece); });
+    finder.Finish();
+  } catch (const std::system_error& error) {
+    if (writeFailure) throw;
+    printer.ReportUnreadable(name, "cannot read", error);
+  }
+}
+
+}  // namespace
+
+ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
+  LinkPrinter printer(options, out, errors);
+  if (options.inputs.empty()) ScanInput(in, {}, printer);
+  for (const std::string_view input : options.inputs) {
+    if (input == "-") {
+      ScanInput(in, {}, printer);
+      continue;
+    }
+    std::optional<InputFile> file;
+    try {
+      file.emplace(std::string(input));
+    } catch (const std::system_error& error) {
+      printer.ReportUnreadable(input, "cannot open", error);
+      continue;
+    }
+    ScanInput(file->Fd(), input, printer);
+  }
+  out.Flush();
+  return printer.Status();
+}
+
+}  // namespace linkcoder::cli
