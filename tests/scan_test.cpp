@@ -1,0 +1,245 @@
+// linkcoder-cli scan and convert, run as the built program.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "link_schemes.h"
+
+namespace linkcoder {
+namespace {
+
+using nlohmann::json;
+
+const std::string kPage = LINKCODER_FIXTURES "/page-gbk.html";
+const std::string kChat = LINKCODER_FIXTURES "/chat-utf8.txt";
+
+CliRun Cli(const std::vector<std::string>& arguments, const std::string& input = "") {
+  return RunProcess(LINKCODER_CLI, arguments, input);
+}
+
+// Runs the program with its standard input redirected from `path`.
+CliRun CliFromFile(const std::string& arguments, const std::string& path) {
+  return RunProcess("/bin/sh", {"-c", "\"$0\" " + arguments + " < \"$1\"", LINKCODER_CLI, path},
+                    "");
+}
+
+// What the fixtures hold, in order: one row a link.
+struct FixtureLink {
+  std::string link;  // as found: escapes read
+  std::string scheme;
+  std::string address;  // its bytes
+  std::string jsonAddress;
+  std::string fileName;
+  int line;
+  int column;
+};
+
+const std::vector<FixtureLink> kPageLinks = {
+    {"thunder://QUFodHRwOi8vZGwuZXhhbXBsZS5jb20vtefTsC5ta3ZaWg==", "thunder",
+     "http://dl.example.com/\xB5\xE7\xD3\xB0.mkv", "http://dl.example.com/%B5%E7%D3%B0.mkv",
+     "电影.mkv", 4, 23},
+    {"Flashget://"
+     "W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS8lRTUlQUQlOTclRTUlQjklOTUuc3J0W0ZMQVNIR0VUXQ==&"
+     "1926",
+     "flashget", "http://dl.example.com/%E5%AD%97%E5%B9%95.srt",
+     "http://dl.example.com/%E5%AD%97%E5%B9%95.srt", "字幕.srt", 5, 19},
+    {"FLASHGET://W0ZMQVNIR0VUXWZ0cDovL2Z0cC5leGFtcGxlLmNvbS9wdWIv6L2v5Lu2LnppcFtGTEFTSEdFVF0=&abc",
+     "flashget", "ftp://ftp.example.com/pub/软件.zip", "ftp://ftp.example.com/pub/软件.zip",
+     "软件.zip", 5, 144},
+    {"qqdl://ZWQyazovL3xmaWxlfOmfs+S5kC5tcDN8MTIzNHwwMTIzNDU2Nzg5QUJDREVGMDEyMzQ1Njc4OUFCQ0RFRnwv",
+     "qqdl", "ed2k://|file|音乐.mp3|1234|0123456789ABCDEF0123456789ABCDEF|/",
+     "ed2k://|file|音乐.mp3|1234|0123456789ABCDEF0123456789ABCDEF|/", "音乐.mp3", 6, 10},
+    {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYi5yYXJaWg==", "thunder", "http://example.com/b.rar",
+     "http://example.com/b.rar", "b.rar", 7, 41},
+};
+const std::string kPageBrokenLink = "line 8, column 12: 请确认你输入的没有空格！\n";
+
+const FixtureLink kMoscow = {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20v0JzQvtGB0LrQstCwLnppcFpa",
+                             "thunder",
+                             "http://example.com/Москва.zip",
+                             "http://example.com/Москва.zip",
+                             "Москва.zip",
+                             1,
+                             30};
+const std::vector<FixtureLink> kChatLinks = {
+    kMoscow,
+    {"qqdl://aHR0cDovL2V4YW1wbGUuY29tL2NhZsOpLnR4dA==", "qqdl", "http://example.com/café.txt",
+     "http://example.com/café.txt", "café.txt", 2, 28},
+    {"QQDL://"
+     "bWFnbmV0Oj94dD11cm46YnRpaDowMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3JmRuPU15K01vd"
+     "mllJTIwMjAyNi5ta3Y=",
+     "qqdl", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=My+Movie%202026.mkv",
+     "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=My+Movie%202026.mkv",
+     "My Movie 2026.mkv", 3, 29},
+    {kMoscow.link, "thunder", kMoscow.address, kMoscow.jsonAddress, kMoscow.fileName, 4, 30},
+    {"flashget://W0ZMQVNIR0VUXWh0dHA6Ly9leGFtcGxlLmNvbS9zb2Z0L3NldHVwLmV4ZVtGTEFTSEdFVF0==&tornave",
+     "flashget", "http://example.com/soft/setup.exe", "http://example.com/soft/setup.exe",
+     "setup.exe", 5, 27},
+    {"thunder://QUFodHRwczovL2V4YW1wbGUuY29tL2RsP2lkPTdaWg==", "thunder",
+     "https://example.com/dl?id=7", "https://example.com/dl?id=7", "dl", 5, 127},
+};
+
+std::string Addresses(const std::vector<FixtureLink>& links) {
+  std::string lines;
+  for (const FixtureLink& link : links) lines += link.address + "\n";
+  return lines;
+}
+
+std::vector<json> ParsedLines(const std::string& out) {
+  std::vector<json> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) objects.push_back(json::parse(line));
+  return objects;
+}
+
+json Expected(const FixtureLink& link, const std::string& input) {
+  return {{"link", link.link},          {"scheme", link.scheme}, {"address", link.jsonAddress},
+          {"file_name", link.fileName}, {"input", input},        {"line", link.line},
+          {"column", link.column}};
+}
+
+TEST(CliScan, PrintsTheAddressOfEveryLinkInAGbkPageAndReportsTheBrokenOne) {
+  const CliRun run = Cli({"scan", kPage});
+  EXPECT_EQ(run.out, Addresses(kPageLinks));
+  EXPECT_EQ(run.err, "linkcoder-cli: " + kPage + ": " + kPageBrokenLink);
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(CliScan, WritesTabSeparatedLinkSchemeAddressAndFileName) {
+  const CliRun run = Cli({"scan", "--format=tsv", kChat});
+  std::string expected;
+  for (const FixtureLink& link : kChatLinks) {
+    expected += link.link + "\t" + link.scheme + "\t" + link.address + "\t" + link.fileName + "\n";
+  }
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(CliScan, WritesOneJsonObjectPerLinkFromSeveralFiles) {
+  const CliRun run = Cli({"scan", "--format", "json", kPage, kChat});
+  std::vector<json> expected;
+  for (const FixtureLink& link : kPageLinks) expected.push_back(Expected(link, kPage));
+  for (const FixtureLink& link : kChatLinks) expected.push_back(Expected(link, kChat));
+  EXPECT_EQ(ParsedLines(run.out), expected);
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(CliScan, ReadsStandardInputAloneOrAmongFiles) {
+  EXPECT_EQ(CliFromFile("scan", kChat).out, Addresses(kChatLinks));
+  const CliRun mixed = CliFromFile("scan --format json \"$1\" -", kPage);
+  std::vector<json> expected;
+  for (const FixtureLink& link : kPageLinks) expected.push_back(Expected(link, kPage));
+  for (const FixtureLink& link : kPageLinks) expected.push_back(Expected(link, "-"));
+  EXPECT_EQ(ParsedLines(mixed.out), expected);
+  EXPECT_EQ(mixed.err, "linkcoder-cli: " + kPage + ": " + kPageBrokenLink +
+                           "linkcoder-cli: " + kPageBrokenLink);
+}
+
+TEST(CliScan, UniquePrintsEachAddressOnceWhereItIsFirstFound) {
+  const CliRun run = Cli({"scan", "--unique", kChat, kChat});
+  std::vector<FixtureLink> once = kChatLinks;
+  once.erase(once.begin() + 3);
+  EXPECT_EQ(run.out, Addresses(once));
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(CliScan, ExitStatusSaysWhatWasFound) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"scan"}, "qqdl://YWJj", 0, ""},
+      {{"scan"}, "no links here, thunder:// alone is none\n", 1, ""},
+      {{"scan"}, "", 1, ""},
+      {{"scan"}, "qqdl://YWJ", 1, "linkcoder-cli: line 1, column 1: 请确认你输入的没有空格！\n"},
+      {{"scan", "/nonexistent", "-"},
+       "qqdl://YWJj",
+       3,
+       "linkcoder-cli: /nonexistent: cannot open: No such file or directory\n"},
+      {{"scan", "/"}, "", 3, "linkcoder-cli: /: cannot read: Is a directory\n"},
+  };
+  for (const auto& [arguments, input, status, err] : cases) {
+    const CliRun run = Cli(arguments, input);
+    EXPECT_EQ(run.status, status) << input;
+    EXPECT_EQ(run.err, err) << input;
+  }
+}
+
+TEST(CliScan, RefusesAnAddressTheFormatCannotShowAndJsonShowsIt) {
+  // qqdl://YQ0KYgliAA== is the address "a\r\nb\tb\0".
+  const std::string links = "qqdl://YQ0KYgliAA== qqdl://YWJj\n";
+  const CliRun lines = Cli({"scan"}, links);
+  EXPECT_EQ(lines.out, "abc\n");
+  EXPECT_EQ(lines.err,
+            "linkcoder-cli: line 1, column 1: the address holds a line break, which one line "
+            "cannot show; use --format json\n");
+  EXPECT_EQ(lines.status, 1);
+  const CliRun tsv = Cli({"scan", "--format", "tsv"}, links);
+  EXPECT_EQ(tsv.out, "qqdl://YWJj\tqqdl\tabc\tabc\n");
+  EXPECT_EQ(tsv.status, 1);
+  const CliRun jsonLines = Cli({"scan", "--format", "json"}, links);
+  const std::vector<json> objects = ParsedLines(jsonLines.out);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]["address"], std::string("a\r\nb\tb\0", 7));
+  EXPECT_EQ(jsonLines.status, 0);
+}
+
+TEST(CliScan, StreamsALargeInputThroughAPipe) {
+  std::string text;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string address = "http://example.com/" + std::to_string(i) + ".zip";
+    text +=
+        std::string(1000, i % 2 ? 'x' : '\n') + "<a href=\"" + EncodeLink(Thunder, address) + "\">";
+    expected += address + "\n";
+  }
+  const CliRun run = Cli({"scan"}, text);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out == expected);
+}
+
+TEST(CliConvert, WritesTheOtherSchemesLinkForEachArgumentOrLine) {
+  const CliRun arguments = Cli({"convert", "--to", "qqdl", "THUNDER://QUFhYmNaWg==",
+                                "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926", "qqdl://YWJ"});
+  EXPECT_EQ(arguments.out, "qqdl://YWJj\nqqdl://YWJj\n\n");
+  EXPECT_EQ(arguments.err, "linkcoder-cli: argument 3: 请确认你输入的没有空格！\n");
+  EXPECT_EQ(arguments.status, 1);
+
+  const CliRun lines = Cli({"convert", "--to=FlashGet"}, "qqdl://YWJj\r\nhttp://x\n");
+  EXPECT_EQ(lines.out, EncodeLink(FlashGet, "abc") + "\n\n");
+  EXPECT_EQ(lines.err, "linkcoder-cli: line 2: 你输入的不是迅雷、快车或QQ旋风链！\n");
+  EXPECT_EQ(lines.status, 1);
+  EXPECT_EQ(Cli({"convert", "--to", "thunder"}, "qqdl://YWJj\n").status, 0);
+}
+
+TEST(CliScanAndConvert, RefuseWhatTheyCannotRunWithStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"scan", "--format", "xml"},
+      {"scan", "--format"},
+      {"scan", "--to", "qqdl"},
+      {"scan", "--scheme", "qqdl"},
+      {"scan", "--raw"},
+      {"convert", "qqdl://YWJj"},
+      {"convert", "--to", "ftp"},
+      {"convert", "--to", "qqdl", "--unique"},
+      {"decode", "--format", "tsv"},
+      {"encode", "--scheme", "qqdl", "--to", "qqdl"},
+  };
+  for (const auto& arguments : cases) {
+    const CliRun run = Cli(arguments);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(arguments);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.ends_with("\nTry 'linkcoder-cli --help' for more information.\n"))
+        << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace linkcoder
