@@ -13,6 +13,16 @@ const LinkScheme& SchemeNamed(std::string_view name) {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The value that `name` stands for among `names`, in any case; nullptr when none.
+template <typename Value, std::size_t Count>
+const Value* ValueNamed(const std::pair<std::string_view, Value> (&names)[Count],
+                        std::string_view name) {
+  for (const auto& [known, value] : names) {
+    if (std::ranges::equal(name, known, {}, Lower)) return &value;
+  }
+  return nullptr;
+}
+
 // gbk and gb18030 name the code-page reading too: it writes and reads GB18030
 // forms for what code page 936 lacks.
 Charset CharsetNamed(std::string_view name) {
@@ -22,10 +32,18 @@ Charset CharsetNamed(std::string_view name) {
       {"gb18030", Charset::Cp936},
       {"utf-8", Charset::Utf8},
   };
-  for (const auto& [known, charset] : kNames) {
-    if (std::ranges::equal(name, known, {}, Lower)) return charset;
-  }
+  if (const Charset* charset = ValueNamed(kNames, name)) return *charset;
   throw UsageError("unknown charset '" + std::string(name) + "' (cp936, gbk, gb18030 or utf-8)");
+}
+
+ScanFormat ScanFormatNamed(std::string_view name) {
+  static constexpr std::pair<std::string_view, ScanFormat> kNames[] = {
+      {"address", ScanFormat::Address},
+      {"tsv", ScanFormat::Tsv},
+      {"json", ScanFormat::Json},
+  };
+  if (const ScanFormat* format = ValueNamed(kNames, name)) return *format;
+  throw UsageError("unknown format '" + std::string(name) + "' (address, tsv or json)");
 }
 
 class ArgumentCursor {
@@ -47,13 +65,6 @@ class ArgumentCursor {
   std::size_t next_ = 0;
 };
 
-ScanFormat ScanFormatNamed(std::string_view name) {
-  if (name == "address") return ScanFormat::Address;
-  if (name == "tsv") return ScanFormat::Tsv;
-  if (name == "json") return ScanFormat::Json;
-  throw UsageError("unknown format '" + std::string(name) + "' (address, tsv or json)");
-}
-
 // The options that only some commands take, each with the commands that do.
 void CheckOptionsFit(const CliOptions& options, bool formatGiven) {
   const bool scan = options.command == Command::Scan;
@@ -63,8 +74,11 @@ void CheckOptionsFit(const CliOptions& options, bool formatGiven) {
   }
   if (options.target != nullptr && !convert) throw UsageError("--to is an option of convert");
   if (convert && options.target == nullptr) throw UsageError("convert needs --to");
-  if ((scan || convert) && (options.scheme != nullptr || options.charset || options.raw)) {
-    throw UsageError("scan and convert take no --scheme, --charset or --raw");
+  if (scan && (options.scheme != nullptr || options.charset || options.raw)) {
+    throw UsageError("scan takes no --scheme, --charset or --raw");
+  }
+  if (convert && (options.scheme != nullptr || options.raw)) {
+    throw UsageError("convert takes no --scheme or --raw");
   }
 }
 

@@ -110,7 +110,7 @@ TEST(CliScan, PrintsTheAddressOfEveryLinkInAGbkPageAndReportsTheBrokenOne) {
 }
 
 TEST(CliScan, WritesTabSeparatedLinkSchemeAddressAndFileName) {
-  const CliRun run = Cli({"scan", "--format=tsv", kChat});
+  const CliRun run = Cli({"scan", "--format=TSV", kChat});
   std::string expected;
   for (const FixtureLink& link : kChatLinks) {
     expected += link.link + "\t" + link.scheme + "\t" + link.address + "\t" + link.fileName + "\n";
@@ -212,7 +212,8 @@ TEST(CliConvert, WritesTheOtherSchemesLinkForEachArgumentOrLine) {
   EXPECT_EQ(arguments.err, "linkcoder-cli: argument 3: 请确认你输入的没有空格！\n");
   EXPECT_EQ(arguments.status, 1);
 
-  const CliRun lines = Cli({"convert", "--to=FlashGet"}, "qqdl://YWJj\r\nhttp://x\n");
+  const CliRun lines =
+      Cli({"convert", "--to=FlashGet", "--charset", "utf-8"}, "qqdl://YWJj\r\nhttp://x\n");
   EXPECT_EQ(lines.out, EncodeLink(FlashGet, "abc") + "\n\n");
   EXPECT_EQ(lines.err, "linkcoder-cli: line 2: 你输入的不是迅雷、快车或QQ旋风链！\n");
   EXPECT_EQ(lines.status, 1);
@@ -226,6 +227,8 @@ TEST(CliScanAndConvert, RefuseWhatTheyCannotRunWithStatusTwo) {
       {"scan", "--to", "qqdl"},
       {"scan", "--scheme", "qqdl"},
       {"scan", "--raw"},
+      {"scan", "--charset", "utf-8"},
+      {"convert", "--to", "qqdl", "--raw"},
       {"convert", "qqdl://YWJj"},
       {"convert", "--to", "ftp"},
       {"convert", "--to", "qqdl", "--unique"},
