@@ -1,16 +1,14 @@
 #include "Converter.h"
 
-#include <algorithm>
+#include <fcntl.h>
+
+#include <optional>
 #include <string>
+
+#include "Utf8.h"
 
 namespace linkcoder::cli {
 namespace {
-
-// The outcome of converting one input: its result bytes, or why there are none.
-struct Conversion {
-  std::string bytes;
-  std::string_view failure;  // empty on success
-};
 
 // The scheme asked for, or else the one the link starts with, or nullptr.
 const LinkScheme* SchemeFor(const CliOptions& options, std::string_view link) {
@@ -21,18 +19,6 @@ const LinkScheme* SchemeFor(const CliOptions& options, std::string_view link) {
 // from the link takes its prefix in any case.
 PrefixCase PrefixCaseFor(const CliOptions& options) {
   return options.scheme != nullptr ? PrefixCase::Exact : PrefixCase::Any;
-}
-
-Conversion Convert(const CliOptions& options, std::string_view input) {
-  if (options.command == Command::Encode) return {EncodeLink(*options.scheme, input), {}};
-  if (options.command == Command::Convert) {
-    LinkDecodeResult result = ConvertLink(*options.target, input);
-    return {std::move(result.bytes), result.message};
-  }
-  const LinkScheme* scheme = SchemeFor(options, input);
-  if (scheme == nullptr) return {{}, UnknownSchemeMessage};
-  LinkDecodeResult result = DecodeLink(*scheme, input, PrefixCaseFor(options));
-  return {std::move(result.bytes), result.message};
 }
 
 // A saved file ends in a line break, which is no part of the link in it.
@@ -50,43 +36,200 @@ void Report(FdWriter& errors, std::string_view where, std::string_view message) 
   errors.Flush();
 }
 
+// Why a decoded address cannot be shown on one line in the reading used.
+std::string_view NotTextMessage(const std::optional<Charset>& charset) {
+  if (!charset) {
+    return "the address is text neither in UTF-8 nor in code page 936, which one line cannot "
+           "show; use --raw";
+  }
+  return *charset == Charset::Utf8
+             ? "the address is not UTF-8 text, which one line cannot show; use --raw"
+             : "the address is not code page 936 text, which one line cannot show; use --raw";
+}
+
+// Converts input after input, each into one line, with the room for the
+// input's bytes and the result kept from one to the next.
 class LineConverter {
  public:
   LineConverter(const CliOptions& options, FdWriter& out, FdWriter& errors)
-      : options_(options), out_(out), errors_(errors) {}
+      : options_(options),
+        charset_(options.charset.value_or(Charset::Cp936)),
+        out_(out),
+        errors_(errors) {}
 
-  void Convert(std::string_view input, std::string_view unit, std::size_t number) {
-    const Charset charset = options_.charset.value_or(Charset::Cp936);
-    const Conversion conversion = cli::Convert(options_, options_.command == Command::Encode
-                                                             ? AddressToBytes(input, charset).data
-                                                             : LinkToBytes(input, charset));
-    std::string text;
-    std::string_view failure = conversion.failure;
-    if (failure.empty()) {
-      text = options_.charset ? BytesToText(conversion.bytes, *options_.charset).data
-                              : BytesToText(conversion.bytes).data;
-      if (std::ranges::any_of(text, [](char c) { return c == '\r' || c == '\n'; })) {
-        failure = "the address holds a line break, which one line cannot show; use --raw";
-        text.clear();
-      }
+  // `reader`, when the input is a line of it, may let go of the line once it
+  // is no longer needed.
+  void Convert(const Line& input, std::string_view unit, std::size_t number, LineReader* reader) {
+    unit_ = unit;
+    number_ = number;
+    if (options_.command == Command::Encode) {
+      Encode(input);
+    } else if (options_.command == Command::Convert) {
+      ConvertLink(input);
+    } else {
+      Decode(input, reader);
     }
-    if (!failure.empty()) {
-      status_ = kDecodeFailed;
-      out_.Flush();  // so that the message follows the lines before it
-      Report(errors_, std::string(unit) + " " + std::to_string(number) + ": ", failure);
-    }
-    out_.Write(text);
-    out_.Write("\n");
   }
 
   ExitStatus Status() const { return status_; }
 
  private:
+  void Encode(const Line& input) {
+    std::string_view address = input.text;
+    if (!input.ascii) {
+      Converted bytes = AddressToBytes(input.text, charset_);
+      if (!bytes.exact) Warn("the text is not UTF-8; its bytes are encoded as they came");
+      bytes_ = std::move(bytes.data);
+      address = bytes_;
+    }
+    EncodeLinkInto(*options_.scheme, address, result_);
+    Show(result_);
+  }
+
+  // The bytes of the link that `input` is.
+  std::string_view LinkBytes(const Line& input) {
+    if (input.ascii) return input.text;
+    if (!IsValidUtf8(input.text))
+      Warn("the link is not UTF-8 text; its bytes are read as they came");
+    bytes_ = LinkToBytes(input.text, charset_);
+    return bytes_;
+  }
+
+  void ConvertLink(const Line& input) {
+    const LinkDecodeResult result = linkcoder::ConvertLink(*options_.target, LinkBytes(input));
+    if (result.status != LinkDecodeStatus::Decoded) return Fail(result.message);
+    Show(result.bytes);  // a link, which is ASCII
+  }
+
+  void Decode(const Line& input, LineReader* reader) {
+    const std::string_view link = LinkBytes(input);
+    const LinkScheme* scheme = SchemeFor(options_, link);
+    if (scheme == nullptr) return Fail(UnknownSchemeMessage);
+    const LinkDecodeResult result = DecodeLinkInto(*scheme, link, result_, PrefixCaseFor(options_));
+    if (result.status != LinkDecodeStatus::Decoded) return Fail(result.message);
+    if (IsAsciiLine(result_)) return Show(result_);
+
+    if (reader != nullptr) reader->ForgetLine();
+    const Converted text =
+        options_.charset ? BytesToText(result_, *options_.charset) : BytesToText(result_);
+    if (!text.exact) return Fail(NotTextMessage(options_.charset));
+    if (text.data.find_first_of("\r\n") != std::string::npos) {
+      return Fail("the address holds a line break, which one line cannot show; use --raw");
+    }
+    Show(text.data);
+  }
+
+  void Show(std::string_view text) {
+    out_.Write(text);
+    out_.Write("\n");
+  }
+
+  // An empty line, and the reason on standard error.
+  void Fail(std::string_view message) {
+    status_ = kDecodeFailed;
+    Warn(message);
+    Show("");
+  }
+
+  void Warn(std::string_view message) {
+    out_.Flush();  // so that the message follows the lines before it
+    Report(errors_, std::string(unit_) + " " + std::to_string(number_) + ": ", message);
+  }
+
   const CliOptions& options_;
+  const Charset charset_;
   FdWriter& out_;
   FdWriter& errors_;
   ExitStatus status_ = kSuccess;
+  std::string_view unit_;
+  std::size_t number_ = 0;
+  std::string bytes_;   // the input's bytes, when it is not ASCII
+  std::string result_;  // the link or the address
 };
+
+// Read pieces of this size: a piece is decoded while it is still in the cache.
+constexpr std::size_t kReadPiece = std::size_t{1} << 18;
+
+// Whole groups of three bytes per piece, so that no piece waits for the next.
+constexpr std::size_t kEncodePiece = 3 << 16;
+
+ExitStatus EncodeRaw(const CliOptions& options, int in, FdWriter& out) {
+  // Made at the first piece, so that an input that cannot be read at all
+  // writes nothing, not even the prefix.
+  std::optional<LinkEncoder> encoder;
+  const auto start = [&] {
+    if (!encoder)
+      encoder.emplace(*options.scheme, [&out](std::string_view piece) { out.Write(piece); });
+  };
+  ReadPieces(in, kEncodePiece, [&](std::string_view piece) {
+    start();
+    encoder->Feed(piece);
+  });
+  start();
+  encoder->Finish();
+  out.Flush();
+  return kSuccess;
+}
+
+ExitStatus ReportDecode(std::string_view failure, FdWriter& errors) {
+  if (failure.empty()) return kSuccess;
+  Report(errors, "", failure);
+  return kDecodeFailed;
+}
+
+// A file's length is known: a link that fails does so before the first piece
+// is written, and the pages already decoded are let go of as it goes.
+ExitStatus DecodeMapped(const CliOptions& options, MappedInput& input, FdWriter& out,
+                        FdWriter& errors) {
+  const std::string_view link = WithoutFinalLineEnd(input.View());
+  const LinkScheme* scheme = SchemeFor(options, link);
+  if (scheme == nullptr) return ReportDecode(UnknownSchemeMessage, errors);
+  std::size_t written = 0;
+  const LinkDecodeResult result = DecodeLinkInPieces(
+      *scheme, link,
+      [&](std::string_view piece) {
+        out.Write(piece);
+        written += piece.size();
+        // Four characters give at most three bytes: so much is decoded at least.
+        input.ReleaseBefore(written / 3 * 4);
+      },
+      PrefixCaseFor(options));
+  out.Flush();
+  return ReportDecode(result.message, errors);
+}
+
+// A pipe's end is known only when it comes: the link is decoded as it is
+// read, the decoded bytes held, and written only once the whole link is
+// known to decode.
+ExitStatus DecodeStreamed(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
+  // A bigger pipe lets the writer run ahead; where it cannot grow, it works as it is.
+  fcntl(in, F_SETPIPE_SZ, static_cast<int>(kReadPiece * 4));
+  HeldBytes held;
+  LinkDecoder decoder(options.scheme, PrefixCaseFor(options),
+                      [&held](std::string_view bytes) { held.Append(bytes); });
+  // The last two bytes wait, in case they are the input's final line end.
+  std::string last;
+  ReadPieces(in, kReadPiece, [&](std::string_view piece) {
+    if (piece.size() >= 2) {
+      decoder.Feed(last);
+      decoder.Feed(piece.substr(0, piece.size() - 2));
+      last.assign(piece.substr(piece.size() - 2));
+    } else {
+      last.append(piece);
+      if (last.size() > 2) {
+        decoder.Feed(std::string_view(last).substr(0, 1));
+        last.erase(0, 1);
+      }
+    }
+  });
+  decoder.Feed(WithoutFinalLineEnd(last));
+  const LinkDecoder::Outcome outcome = decoder.Finish();
+  if (outcome.result.status == LinkDecodeStatus::Decoded) {
+    out.Write(held.View().substr(outcome.addressStart, outcome.addressSize));
+    out.Flush();
+  }
+  return ReportDecode(outcome.result.message, errors);
+}
 
 }  // namespace
 
@@ -94,13 +237,14 @@ ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWrit
   LineConverter converter(options, out, errors);
   if (!options.inputs.empty()) {
     for (std::size_t index = 0; index < options.inputs.size(); ++index) {
-      converter.Convert(options.inputs[index], "argument", index + 1);
+      const std::string_view argument = options.inputs[index];
+      converter.Convert({argument, IsAscii(argument)}, "argument", index + 1, nullptr);
     }
   } else {
     LineReader reader(in);
-    std::string line;
+    Line line;
     for (std::size_t number = 1; reader.ReadLine(line); ++number) {
-      converter.Convert(line, "line", number);
+      converter.Convert(line, "line", number, &reader);
     }
   }
   out.Flush();
@@ -108,28 +252,10 @@ ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWrit
 }
 
 ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
-  const PieceSink write = [&out](std::string_view piece) { out.Write(piece); };
-  if (options.command == Command::Encode) {
-    // Whole groups of three bytes per piece, so that no piece waits for the next.
-    constexpr std::size_t kPiece = 3 << 16;
-    LinkEncoder encoder(*options.scheme, write);
-    ReadPieces(in, kPiece, [&encoder](std::string_view piece) { encoder.Feed(piece); });
-    encoder.Finish();
-    out.Flush();
-    return kSuccess;
-  }
-  const InputBytes input(in);
-  const std::string_view link = WithoutFinalLineEnd(input.View());
-  const LinkScheme* scheme = SchemeFor(options, link);
-  const std::string_view failure =
-      scheme == nullptr ? UnknownSchemeMessage
-                        : DecodeLinkInPieces(*scheme, link, write, PrefixCaseFor(options)).message;
-  if (!failure.empty()) {
-    Report(errors, "", failure);
-    return kDecodeFailed;
-  }
-  out.Flush();
-  return kSuccess;
+  if (options.command == Command::Encode) return EncodeRaw(options, in, out);
+  MappedInput input(in);
+  return input.Mapped() ? DecodeMapped(options, input, out, errors)
+                        : DecodeStreamed(options, in, out, errors);
 }
 
 }  // namespace linkcoder::cli

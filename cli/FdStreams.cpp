@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
+
+#include "Utf8.h"
 
 namespace linkcoder::cli {
 namespace {
@@ -28,45 +32,43 @@ std::size_t ReadSome(int fd, char* into, std::size_t room) {
 bool LineReader::Fill() {
   if (atEnd_) return false;
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.Data(), buffer_.Data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
-  const std::size_t got = ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_);
+  if (end_ == buffer_.Capacity()) buffer_.Grow();  // a line longer than the buffer
+  const std::size_t got =
+      ReadSome(fd_, buffer_.Data() + end_, std::min(kPiece, buffer_.Capacity() - end_));
   end_ += got;
   atEnd_ = got == 0;
   return !atEnd_;
 }
 
-bool LineReader::ReadLine(std::string& line) {
-  std::size_t searched = begin_;
+bool LineReader::ReadLine(Line& line) {
+  std::size_t searched = 0;  // bytes after begin_ known to hold no LF
+  bool ascii = true;
   for (;;) {
-    const char* start = buffer_.data() + begin_;
-    const void* newline = std::memchr(buffer_.data() + searched, '\n', end_ - searched);
-    if (newline != nullptr) {
-      const std::size_t length =
-          static_cast<std::size_t>(static_cast<const char*>(newline) - start);
-      line.assign(start, length > 0 && start[length - 1] == '\r' ? length - 1 : length);
-      begin_ += length + 1;
-      return true;
+    const LineSpan span =
+        FindLineEnd(std::string_view(buffer_.Data() + begin_ + searched, end_ - begin_ - searched));
+    ascii = ascii && span.ascii;
+    searched += span.length;
+    if (begin_ + searched < end_) break;  // found a LF
+    if (!Fill()) {
+      if (begin_ == end_) return false;
+      break;
     }
-    searched = end_ - begin_;
-    if (!Fill()) break;
   }
-  if (begin_ == end_) return false;
-  line.assign(buffer_.data() + begin_, end_ - begin_);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  begin_ = end_;
+  const char* start = buffer_.Data() + begin_;
+  const std::size_t length = searched > 0 && start[searched - 1] == '\r' ? searched - 1 : searched;
+  line = {std::string_view(start, length), ascii};
+  lineStart_ = begin_;
+  begin_ = std::min(end_, begin_ + searched + 1);
   return true;
 }
 
-InputBytes::InputBytes(int fd) {
-  if (!MapFile(fd)) ReadAll(fd);
-}
-
-InputBytes::~InputBytes() {
-  if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
+void LineReader::ForgetLine() {
+  constexpr std::size_t kLong = std::size_t{1} << 20;
+  if (begin_ - lineStart_ >= kLong) buffer_.Forget(lineStart_, begin_ - 1);
 }
 
 namespace {
@@ -81,17 +83,18 @@ void ReportTruncatedInput(int) {
 
 }  // namespace
 
-bool InputBytes::MapFile(int fd) {
+MappedInput::MappedInput(int fd) {
   struct stat status {};
   const off_t offset = lseek(fd, 0, SEEK_CUR);
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset < 0 ||
       offset >= status.st_size) {
-    return false;
+    return;
   }
   const off_t pageStart = offset - offset % sysconf(_SC_PAGESIZE);
   const std::size_t length = static_cast<std::size_t>(status.st_size - pageStart);
-  void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, pageStart);
-  if (mapped == MAP_FAILED) return false;
+  void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, pageStart);
+  if (mapped == MAP_FAILED) return;
+  madvise(mapped, length, MADV_SEQUENTIAL);
   struct sigaction onFault {};
   onFault.sa_handler = ReportTruncatedInput;
   sigaction(SIGBUS, &onFault, nullptr);
@@ -99,26 +102,20 @@ bool InputBytes::MapFile(int fd) {
   mappingSize_ = length;
   data_ = mapping_ + (offset - pageStart);
   size_ = static_cast<std::size_t>(status.st_size - offset);
-  return true;
 }
 
-void InputBytes::ReadAll(int fd) {
-  mappingSize_ = std::size_t{1} << 20;
-  void* mapped =
-      mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  mapping_ = data_ = static_cast<char*>(mapped);
-  for (;;) {
-    const std::size_t got = ReadSome(fd, data_ + size_, mappingSize_ - size_);
-    if (got == 0) return;
-    size_ += got;
-    if (size_ == mappingSize_) {
-      void* grown = mremap(mapping_, mappingSize_, 2 * mappingSize_, MREMAP_MAYMOVE);
-      if (grown == MAP_FAILED) throw std::bad_alloc();
-      mapping_ = data_ = static_cast<char*>(grown);
-      mappingSize_ *= 2;
-    }
-  }
+MappedInput::~MappedInput() {
+  if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
+}
+
+void MappedInput::ReleaseBefore(std::size_t offset) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t release = (static_cast<std::size_t>(data_ - mapping_) + offset) / page * page;
+  // In steps of some pages, not a call for each piece.
+  constexpr std::size_t kStep = std::size_t{8} << 20;
+  if (release < released_ + kStep) return;
+  madvise(mapping_ + released_, release - released_, MADV_DONTNEED);
+  released_ = release;
 }
 
 void ReadPieces(int fd, std::size_t size, const std::function<void(std::string_view)>& sink) {

@@ -1,56 +1,70 @@
 // Buffered reading and writing on file descriptors, without iostreams: the
-// converter moves millions of lines and tens of megabytes through these.
+// converter moves millions of lines and gigabytes through these.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
+
+#include "GrowingBuffer.h"
 
 namespace linkcoder::cli {
+
+// A line as LineReader gives it: a view into the reader's buffer, valid until
+// the next call, and whether its bytes are all ASCII.
+struct Line {
+  std::string_view text;
+  bool ascii = true;
+};
 
 // Raises std::system_error naming the stream when a read fails.
 class LineReader {
  public:
-  explicit LineReader(int fd) : fd_(fd), buffer_(1 << 16) {}
+  explicit LineReader(int fd) : fd_(fd), buffer_(kPiece) {}
 
   // The next line without its LF or CR LF; false at the end of the input.
   // A last line without a line end still counts.
-  bool ReadLine(std::string& line);
+  bool ReadLine(Line& line);
+
+  // Lets go of the memory of a long line that is no longer needed, so that
+  // one long line is not held next to what it is turned into. The line's
+  // view is then no longer valid.
+  void ForgetLine();
 
  private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 18;
   bool Fill();
 
   int fd_;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;
+  GrowingBuffer buffer_;
+  std::size_t begin_ = 0;  // what is not yet handed out: [begin_, end_)
   std::size_t end_ = 0;
+  std::size_t lineStart_ = 0;  // the line handed out last
   bool atEnd_ = false;
 };
 
-// All that is left to read on `fd`: a file is mapped, not copied, and
-// anything else read into memory whose pages are made at once. Raises
-// std::system_error when a read fails.
-class InputBytes {
+// Standard input as one mapping, when it is a regular file; else nothing is
+// mapped and nothing read. Pages already used can be let go of.
+class MappedInput {
  public:
-  explicit InputBytes(int fd);
-  ~InputBytes();
-  InputBytes(const InputBytes&) = delete;
-  InputBytes& operator=(const InputBytes&) = delete;
+  explicit MappedInput(int fd);
+  ~MappedInput();
+  MappedInput(const MappedInput&) = delete;
+  MappedInput& operator=(const MappedInput&) = delete;
 
+  bool Mapped() const { return mapping_ != nullptr; }
   std::string_view View() const { return {data_, size_}; }
+  // The pages wholly before `offset` in View() will not be read again.
+  void ReleaseBefore(std::size_t offset);
 
  private:
-  bool MapFile(int fd);
-  void ReadAll(int fd);
-
   char* mapping_ = nullptr;
   std::size_t mappingSize_ = 0;
   char* data_ = nullptr;  // within the mapping
   std::size_t size_ = 0;
+  std::size_t released_ = 0;  // bytes of the mapping let go of
 };
 
 // Reads `fd` to its end in pieces of at most `size` bytes, each handed to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace linkcoder {
 namespace {
@@ -26,23 +27,59 @@ struct Payload {
 
 bool IsTagCharacter(char c) { return c >= '!' && c <= '~'; }
 
-// A site tag of any length, or none, ends a FlashGet link. Without the tag
-// and the stray "=" that the encoder writes before it, the payload is the
-// Base64 text of the wrapped address alone, so exactly the wrapper is cut. A
-// tail with a space, a line break or any other byte is no tag: then the whole
-// payload is decoded, and cut as for a seven-character tag.
+// How much of a payload is Base64 text, and the cut at its end. A site tag of
+// any length, or none, ends a FlashGet link. Without the tag and the stray "="
+// that the encoder writes before it, the payload is the Base64 text of the
+// wrapped address alone, so exactly the wrapper is cut. A tail with a space, a
+// line break or any other byte is no tag: then the whole payload is decoded,
+// and cut as for a seven-character tag.
+struct PayloadEnd {
+  std::size_t length;
+  std::size_t tailCut;
+};
+PayloadEnd EndOfPayload(const LinkScheme& scheme, const PayloadTail& tail) {
+  if (!scheme.siteTag) return {tail.size, scheme.tailCut};
+  if (tail.lastAmpersand == std::string_view::npos) return {tail.size, scheme.wrapperTail.size()};
+  if (!tail.tagAfterAmpersand) return {tail.size, scheme.tailCut};
+  const bool strayEquals = tail.lastAmpersand % 4 == 1 && tail.equalsBeforeAmpersand;
+  return {tail.lastAmpersand - (strayEquals ? 1 : 0), scheme.wrapperTail.size()};
+}
+
+std::string_view PayloadText(const LinkScheme& scheme, std::string_view link) {
+  return link.substr(std::min(link.size(), scheme.payloadStart - 1));
+}
+
 Payload PayloadOf(const LinkScheme& scheme, std::string_view link) {
-  std::string_view text = link.substr(std::min(link.size(), scheme.payloadStart - 1));
-  if (!scheme.siteTag) return {text, scheme.tailCut};
-  const std::size_t ampersand = text.rfind('&');
-  if (ampersand != std::string_view::npos) {
-    if (!std::ranges::all_of(text.substr(ampersand + 1), IsTagCharacter)) {
-      return {text, scheme.tailCut};
+  const std::string_view text = PayloadText(scheme, link);
+  PayloadTail tail{.size = text.size()};
+  if (scheme.siteTag) {
+    tail.lastAmpersand = text.rfind('&');
+    if (tail.lastAmpersand != std::string_view::npos) {
+      tail.tagAfterAmpersand =
+          std::ranges::all_of(text.substr(tail.lastAmpersand + 1), IsTagCharacter);
+      tail.equalsBeforeAmpersand = tail.lastAmpersand > 0 && text[tail.lastAmpersand - 1] == '=';
     }
-    text = text.substr(0, ampersand);
-    if (text.size() % 4 == 1 && text.ends_with('=')) text.remove_suffix(1);
   }
-  return {text, scheme.wrapperTail.size()};
+  const PayloadEnd end = EndOfPayload(scheme, tail);
+  return {text.substr(0, end.length), end.tailCut};
+}
+
+LinkDecodeResult Refusal(LinkDecodeStatus status, std::string_view message) {
+  return {status, {}, message};
+}
+
+// The payload of `link`, or else why the link is refused before decoding: the
+// decoder fails on nothing but an uneven length, so that is checked first.
+LinkDecodeStatus CheckLink(const LinkScheme& scheme, std::string_view link, PrefixCase prefixCase,
+                           Payload& payload) {
+  if (!PassesCheck(scheme, link, prefixCase)) return LinkDecodeStatus::WrongScheme;
+  payload = PayloadOf(scheme, link);
+  return payload.text.size() % 4 == 0 ? LinkDecodeStatus::Decoded : LinkDecodeStatus::BadPayload;
+}
+
+LinkDecodeResult Refusal(const LinkScheme& scheme, LinkDecodeStatus status) {
+  return Refusal(status, status == LinkDecodeStatus::WrongScheme ? scheme.wrongSchemeMessage
+                                                                 : BadPayloadMessage);
 }
 
 // Hands on what it is given, less the first `head` and the last `tail` bytes
@@ -111,25 +148,29 @@ void LinkEncoder::Emit(std::string_view bytes, std::size_t count) {
   sink_(std::string_view(text_).substr(0, encoder_.EncodeInto(bytes, count, text_.data())));
 }
 
-std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {
-  std::string link;
+void EncodeLinkInto(const LinkScheme& scheme, std::string_view address, std::string& link) {
+  link.clear();
+  link.reserve(scheme.linkPrefix.size() +
+               TEncoder3to4::EncodedLength(scheme.wrapperHead.size() + address.size() +
+                                           scheme.wrapperTail.size()) +
+               scheme.linkTail.size());
   LinkEncoder encoder(scheme, [&link](std::string_view piece) { link.append(piece); });
   encoder.Feed(address);
   encoder.Finish();
+}
+
+std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {
+  std::string link;
+  EncodeLinkInto(scheme, address, link);
   return link;
 }
 
 LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
                                     const PieceSink& sink, PrefixCase prefixCase,
                                     std::size_t pieceText) {
-  if (!PassesCheck(scheme, link, prefixCase)) {
-    return {LinkDecodeStatus::WrongScheme, {}, scheme.wrongSchemeMessage};
-  }
-  const LinkDecodeResult badPayload{LinkDecodeStatus::BadPayload, {}, BadPayloadMessage};
-  Payload payload = PayloadOf(scheme, link);
-  // The decoder fails on nothing but an uneven length: check it before any
-  // piece goes out.
-  if (payload.text.size() % 4 != 0) return badPayload;
+  Payload payload{};
+  const LinkDecodeStatus status = CheckLink(scheme, link, prefixCase, payload);
+  if (status != LinkDecodeStatus::Decoded) return Refusal(scheme, status);
   const TDecoderMIME decoder;
   CuttingSink cut(scheme.headCut, payload.tailCut, sink);
   std::string bytes;
@@ -139,7 +180,7 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
     try {
       decoder.DecodeToStream(rest.substr(0, pieceText), bytes);
     } catch (const std::exception&) {
-      return badPayload;
+      return Refusal(scheme, LinkDecodeStatus::BadPayload);
     }
     // What the sink raises (a closed output) is the caller's, not a bad link.
     cut.Feed(bytes);
@@ -147,13 +188,137 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
   return {LinkDecodeStatus::Decoded, {}, {}};
 }
 
+LinkDecodeResult DecodeLinkInto(const LinkScheme& scheme, std::string_view link,
+                                std::string& address, PrefixCase prefixCase) {
+  address.clear();
+  Payload payload{};
+  const LinkDecodeStatus status = CheckLink(scheme, link, prefixCase, payload);
+  if (status != LinkDecodeStatus::Decoded) return Refusal(scheme, status);
+  try {
+    const TDecoderMIME decoder;
+    decoder.DecodeToStream(payload.text, address);
+  } catch (const std::exception&) {
+    address.clear();
+    return Refusal(scheme, LinkDecodeStatus::BadPayload);
+  }
+  if (address.size() <= scheme.headCut + payload.tailCut) {
+    address.clear();
+  } else {
+    address.resize(address.size() - payload.tailCut);
+    address.erase(0, scheme.headCut);
+  }
+  return {LinkDecodeStatus::Decoded, {}, {}};
+}
+
 LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,
                             PrefixCase prefixCase) {
   std::string address;
-  LinkDecodeResult result = DecodeLinkInPieces(
-      scheme, link, [&address](std::string_view piece) { address.append(piece); }, prefixCase);
+  LinkDecodeResult result = DecodeLinkInto(scheme, link, address, prefixCase);
   result.bytes = std::move(address);
   return result;
+}
+
+namespace {
+
+// Enough of a link's first bytes to find and check its scheme and to reach
+// its payload.
+constexpr std::size_t kHeadBytes = [] {
+  std::size_t most = 0;
+  for (const LinkScheme* scheme : LinkSchemes) {
+    most = std::max(
+        {most, scheme->checkText.size(), scheme->linkPrefix.size(), scheme->payloadStart - 1});
+  }
+  return most;
+}();
+
+}  // namespace
+
+LinkDecoder::LinkDecoder(const LinkScheme* scheme, PrefixCase prefixCase, PieceSink hold)
+    : scheme_(scheme), prefixCase_(prefixCase), hold_(std::move(hold)) {}
+
+void LinkDecoder::Feed(std::string_view piece) {
+  if (!started_) {
+    const std::size_t taken = std::min(kHeadBytes - head_.size(), piece.size());
+    head_.append(piece.substr(0, taken));
+    piece.remove_prefix(taken);
+    if (head_.size() < kHeadBytes) return;
+    Start();
+  }
+  if (!refusal_) FeedPayload(piece);
+}
+
+void LinkDecoder::Start() {
+  started_ = true;
+  if (scheme_ == nullptr) scheme_ = FindLinkScheme(head_);
+  if (scheme_ == nullptr) {
+    refusal_ = Refusal(LinkDecodeStatus::WrongScheme, UnknownSchemeMessage);
+  } else if (!PassesCheck(*scheme_, head_, prefixCase_)) {
+    refusal_ = Refusal(*scheme_, LinkDecodeStatus::WrongScheme);
+  } else {
+    FeedPayload(PayloadText(*scheme_, head_));
+  }
+}
+
+void LinkDecoder::FeedPayload(std::string_view text) {
+  if (scheme_->siteTag) {
+    const std::size_t ampersand = text.rfind('&');
+    if (ampersand != std::string_view::npos) {
+      tail_.lastAmpersand = tail_.size + ampersand;
+      tail_.equalsBeforeAmpersand = (ampersand > 0 ? text[ampersand - 1] : lastCharacter_) == '=';
+      tail_.tagAfterAmpersand = std::ranges::all_of(text.substr(ampersand + 1), IsTagCharacter);
+      // A tag ends the Base64 text at the group that holds the "&": note how
+      // many bytes come before that group.
+      const std::size_t group = tail_.lastAmpersand - tail_.lastAmpersand % 4;
+      const std::size_t beforeGroup = group > tail_.size ? group - tail_.size : 0;
+      Decode(text.substr(0, beforeGroup));
+      heldBeforeAmpersandGroup_ = held_;
+      Decode(text.substr(beforeGroup));
+    } else {
+      if (tail_.tagAfterAmpersand) {
+        tail_.tagAfterAmpersand = std::ranges::all_of(text, IsTagCharacter);
+      }
+      Decode(text);
+    }
+  } else {
+    Decode(text);
+  }
+  tail_.size += text.size();
+  if (!text.empty()) lastCharacter_ = text.back();
+}
+
+void LinkDecoder::Decode(std::string_view text) {
+  if (!carry_.empty()) {
+    const std::size_t taken = std::min(4 - carry_.size(), text.size());
+    carry_.append(text.substr(0, taken));
+    text.remove_prefix(taken);
+    if (carry_.size() < 4) return;
+    DecodeGroups(carry_);
+    carry_.clear();
+  }
+  const std::size_t whole = text.size() - text.size() % 4;
+  for (std::size_t at = 0; at < whole; at += kDecodePiece) {
+    DecodeGroups(text.substr(at, std::min(kDecodePiece, whole - at)));
+  }
+  carry_.assign(text.substr(whole));
+}
+
+void LinkDecoder::DecodeGroups(std::string_view groups) {
+  decoded_.clear();
+  decoder_.DecodeToStream(groups, decoded_);
+  held_ += decoded_.size();
+  hold_(decoded_);
+}
+
+LinkDecoder::Outcome LinkDecoder::Finish() {
+  if (!started_) Start();
+  if (refusal_) return {*refusal_, 0, 0};
+  const PayloadEnd end = EndOfPayload(*scheme_, tail_);
+  if (end.length % 4 != 0) return {Refusal(*scheme_, LinkDecodeStatus::BadPayload), 0, 0};
+  const std::size_t decoded = end.length == tail_.size ? held_ : heldBeforeAmpersandGroup_;
+  const std::size_t cut = scheme_->headCut + end.tailCut;
+  const LinkDecodeResult decodedResult{LinkDecodeStatus::Decoded, {}, {}};
+  if (decoded <= cut) return {decodedResult, 0, 0};
+  return {decodedResult, scheme_->headCut, decoded - cut};
 }
 
 const LinkScheme* FindLinkScheme(std::string_view link) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,9 @@ struct LinkDecodeResult {
 // The link for `address`, whatever it holds. Never fails.
 std::string EncodeLink(const LinkScheme& scheme, std::string_view address);
 
+// EncodeLink into `link`, whose room is kept from call to call.
+void EncodeLinkInto(const LinkScheme& scheme, std::string_view address, std::string& link);
+
 // How the start of a link is checked. The window's buttons take the check
 // text exactly; a caller that found the scheme itself also takes the link
 // prefix in any case, as browsers and web pages hand links on ("THUNDER://").
@@ -104,6 +108,12 @@ enum class PrefixCase { Exact, Any };
 // exactly the wrapper is cut.
 LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,
                             PrefixCase prefixCase = PrefixCase::Exact);
+
+// DecodeLink into `address` (its bytes stay empty in the result), whose room
+// is kept from call to call: a caller that decodes line after line allocates
+// nothing for each.
+LinkDecodeResult DecodeLinkInto(const LinkScheme& scheme, std::string_view link,
+                                std::string& address, PrefixCase prefixCase = PrefixCase::Exact);
 
 // Receives a link or an address piece by piece, in order.
 using PieceSink = std::function<void(std::string_view piece)>;
@@ -140,6 +150,58 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
                                     const PieceSink& sink,
                                     PrefixCase prefixCase = PrefixCase::Exact,
                                     std::size_t pieceText = kDecodePiece);
+
+// What decides where the Base64 text of a payload ends: its length so far and
+// its last "&", which may start a site tag.
+struct PayloadTail {
+  std::size_t size = 0;
+  std::size_t lastAmpersand = std::string_view::npos;
+  bool tagAfterAmpersand = false;      // all after it is printable ASCII, no space
+  bool equalsBeforeAmpersand = false;  // a "=" just before it
+};
+
+// DecodeLink for a link that arrives piece by piece and whose end is not known
+// before it comes, as through a pipe. Whether the link decodes at all is known
+// only at its end, so the decoded bytes are handed to `hold` as they are ready,
+// with nothing cut, and Finish says which of them the address is; the caller
+// holds them until then. Only the link's first bytes and a group's worth of
+// its payload are kept here.
+class LinkDecoder {
+ public:
+  // `scheme` nullptr: the one that the link starts with, as FindLinkScheme finds it.
+  LinkDecoder(const LinkScheme* scheme, PrefixCase prefixCase, PieceSink hold);
+
+  void Feed(std::string_view piece);
+
+  struct Outcome {
+    LinkDecodeResult result;  // its bytes stay empty
+    // When Decoded, the address is this run of the bytes handed to `hold`.
+    std::size_t addressStart;
+    std::size_t addressSize;
+  };
+  // Ends the link.
+  Outcome Finish();
+
+ private:
+  void Start();
+  void FeedPayload(std::string_view text);
+  void Decode(std::string_view text);
+  void DecodeGroups(std::string_view groups);
+
+  const LinkScheme* scheme_;
+  PrefixCase prefixCase_;
+  PieceSink hold_;
+  TDecoderMIME decoder_;
+  std::string head_;  // the link's first bytes, until its scheme is checked
+  bool started_ = false;
+  std::optional<LinkDecodeResult> refusal_;
+  std::string carry_;    // payload characters short of a whole group
+  std::string decoded_;  // room for the piece being handed on
+  PayloadTail tail_;
+  char lastCharacter_ = 0;
+  std::size_t held_ = 0;  // bytes handed on so far
+  std::size_t heldBeforeAmpersandGroup_ = 0;
+};
 
 // The scheme of a link that came without one: the first whose check text
 // `link` starts with, else the first whose link prefix it starts with in any

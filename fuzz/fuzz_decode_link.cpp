@@ -1,6 +1,6 @@
 // Decoding any input with any scheme, or with the command line's search for
 // one, never throws, fails only as the scheme says, and gives the same address
-// whole or in pieces of any size.
+// whole, in pieces of any size, or streamed.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,5 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pieceText);
   FUZZ_CHECK(inPieces.status == result.status);
   FUZZ_CHECK(pieces == result.bytes);
+
+  // Streamed in pieces of a size the input chooses, as a pipe hands them on.
+  std::string held;
+  linkcoder::LinkDecoder decoder(named ? scheme : nullptr, prefixCase,
+                                 [&held](std::string_view bytes) { held.append(bytes); });
+  const std::size_t piece = 1 + data[0] / 4 % 13;
+  for (std::size_t at = 0; at < link.size(); at += piece) decoder.Feed(link.substr(at, piece));
+  const linkcoder::LinkDecoder::Outcome streamed = decoder.Finish();
+  FUZZ_CHECK(streamed.result.status == result.status);
+  FUZZ_CHECK(streamed.result.message == result.message);
+  if (result.status == LinkDecodeStatus::Decoded) {
+    FUZZ_CHECK(held.substr(streamed.addressStart, streamed.addressSize) == result.bytes);
+  }
   return 0;
 }

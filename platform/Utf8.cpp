@@ -1,9 +1,40 @@
 #include "Utf8.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace linkcoder {
+namespace {
+
+using Word = std::uint64_t;
+constexpr Word kOnes = 0x0101010101010101;
+constexpr Word kHighBits = 0x8080808080808080;
+
+Word LoadWord(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether any byte of `word` equals `byte` (exact for "any", whatever the bytes).
+bool HasByte(Word word, char byte) {
+  const Word zeroWhereEqual = word ^ (kOnes * static_cast<std::uint8_t>(byte));
+  return ((zeroWhereEqual - kOnes) & ~zeroWhereEqual & kHighBits) != 0;
+}
+
+bool IsAsciiByte(char c) { return static_cast<std::uint8_t>(c) < 0x80; }
+
+// How many bytes from `at` on are ASCII, counted a word at a time, so that the
+// answer may stop short by up to a word's worth before a non-ASCII byte.
+std::size_t AsciiWords(std::string_view text, std::size_t at) {
+  const std::size_t start = at;
+  while (text.size() - at >= sizeof(Word) && (LoadWord(text.data() + at) & kHighBits) == 0) {
+    at += sizeof(Word);
+  }
+  return at - start;
+}
+
+}  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[at + i]); };
@@ -34,10 +65,8 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
 
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    if (static_cast<std::uint8_t>(text[at]) < 0x80) {
-      ++at;
-      continue;
-    }
+    at += AsciiWords(text, at);
+    if (at == text.size()) break;
     const std::size_t length = Utf8SequenceLength(text, at);
     if (length == 0) return false;
     at += length;
@@ -46,7 +75,36 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 bool IsAscii(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });
+  const std::size_t words = AsciiWords(text, 0);
+  for (const char c : text.substr(words)) {
+    if (!IsAsciiByte(c)) return false;
+  }
+  return true;
+}
+
+bool IsAsciiLine(std::string_view text) {
+  std::size_t at = 0;
+  for (; text.size() - at >= sizeof(Word); at += sizeof(Word)) {
+    const Word word = LoadWord(text.data() + at);
+    if ((word & kHighBits) != 0 || HasByte(word, '\n') || HasByte(word, '\r')) return false;
+  }
+  for (const char c : text.substr(at)) {
+    if (!IsAsciiByte(c) || c == '\n' || c == '\r') return false;
+  }
+  return true;
+}
+
+LineSpan FindLineEnd(std::string_view text) {
+  std::size_t at = 0;
+  Word seen = 0;
+  for (; text.size() - at >= sizeof(Word); at += sizeof(Word)) {
+    const Word word = LoadWord(text.data() + at);
+    if (HasByte(word, '\n')) break;
+    seen |= word;
+  }
+  bool ascii = (seen & kHighBits) == 0;
+  for (; at < text.size() && text[at] != '\n'; ++at) ascii = ascii && IsAsciiByte(text[at]);
+  return {at, ascii};
 }
 
 std::string Utf8OrPercentEscaped(std::string_view bytes) {

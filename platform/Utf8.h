@@ -1,4 +1,5 @@
 // Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.
+// The checks go a word at a time over ASCII, which most of a link or an address is.
 #pragma once
 
 #include <cstddef>
@@ -18,5 +19,16 @@ bool IsAscii(std::string_view text);
 // that is not ASCII as "%" and two upper-case hex digits. Either way valid
 // text, and as an address it asks a server for the same bytes.
 std::string Utf8OrPercentEscaped(std::string_view bytes);
+
+// ASCII with no CR or LF: text that one line shows as it is.
+bool IsAsciiLine(std::string_view text);
+
+// The bytes of `text` before its first LF (all of them when it has none), and
+// whether they are ASCII: the search and the check in one pass.
+struct LineSpan {
+  std::size_t length;
+  bool ascii;
+};
+LineSpan FindLineEnd(std::string_view text);
 
 }  // namespace linkcoder

@@ -69,8 +69,60 @@ TEST(CliLines, WritesChineseInCodePage936AndReadsEitherCharsetBack) {
   EXPECT_EQ(utf8.out, EncodeLink(QQXuanfeng, address) + "\n");
 
   EXPECT_EQ(Cli({"decode"}, cp936.out + utf8.out).out, address + "\n" + address + "\n");
-  EXPECT_EQ(Cli({"decode", "--charset", "utf-8"}, cp936.out).out,
-            "http://\uFFFD\uFFFD\uFFFD\uFFFD.cn/\uFFFD\u013C\uFFFD.zip\n");
+}
+
+TEST(CliLines, NamesWhatIsNotTextInsteadOfChangingIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::string gbkLink = EncodeLink(QQXuanfeng, "\xC0\xFD");
+  const std::string strayLink = EncodeLink(QQXuanfeng, "a\xFF\xFE");
+  const std::string hint = ", which one line cannot show; use --raw\n";
+  const Case cases[] = {
+      {{"decode", "--charset", "utf-8"},
+       gbkLink,
+       1,
+       "\n",
+       "linkcoder-cli: line 1: the address is not UTF-8 text" + hint},
+      {{"decode", "--charset", "cp936"},
+       strayLink,
+       1,
+       "\n",
+       "linkcoder-cli: line 1: the address is not code page 936 text" + hint},
+      {{"decode", strayLink, gbkLink},
+       "",
+       1,
+       "\n例\n",
+       "linkcoder-cli: argument 1: the address is text neither in UTF-8 nor in code page 936" +
+           hint},
+      {{"encode", "--scheme", "qqdl"},
+       "\xFF\xFE\n\xED\xA0\x80",
+       0,
+       EncodeLink(QQXuanfeng, "\xFF\xFE") + "\n" + EncodeLink(QQXuanfeng, "\xED\xA0\x80") + "\n",
+       "linkcoder-cli: line 1: the text is not UTF-8; its bytes are encoded as they came\n"
+       "linkcoder-cli: line 2: the text is not UTF-8; its bytes are encoded as they came\n"},
+      {{"encode", "--scheme", "qqdl", "--charset", "utf-8", "a\x80"},
+       "",
+       0,
+       EncodeLink(QQXuanfeng, "a\x80") + "\n",
+       "linkcoder-cli: argument 1: the text is not UTF-8; its bytes are encoded as they came\n"},
+      {{"decode"},
+       "qqdl://YWJj\x80",
+       1,
+       "\n",
+       "linkcoder-cli: line 1: the link is not UTF-8 text; its bytes are read as they came\n"
+       "linkcoder-cli: line 1: 请确认你输入的没有空格！\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Cli(c.arguments, c.input);
+    EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.err, c.err) << testing::PrintToString(c.arguments);
+  }
 }
 
 TEST(CliLines, RefusesAnAddressThatWouldBreakTheLine) {
@@ -279,10 +331,12 @@ TEST(CliLines, TakesHostileLinesAsTheBytesTheyAre) {
 
   const CliRun decoded = Cli({"decode"}, run.out);
   EXPECT_EQ(decoded.status, 1);
-  EXPECT_EQ(decoded.out, "a\0b\n\n\uFFFD\uFFFD\n😀\n涓\n"s);
+  EXPECT_EQ(decoded.out, "a\0b\n\n\n😀\n涓\n"s);
   EXPECT_EQ(decoded.err,
             "linkcoder-cli: line 2: the address holds a line break, which one line cannot show; "
-            "use --raw\n");
+            "use --raw\n"
+            "linkcoder-cli: line 3: the address is text neither in UTF-8 nor in code page 936, "
+            "which one line cannot show; use --raw\n");
 }
 
 TEST(CliLines, KeepsUpWithAMillionLinks) {
@@ -331,6 +385,26 @@ TEST(CliUsage, HelpAndVersion) {
     EXPECT_TRUE(run.out.starts_with("Usage: linkcoder-cli encode --scheme SCHEME")) << run.out;
   }
   EXPECT_EQ(Cli({"--version"}).out, "linkcoder-cli " LINKCODER_VERSION "\n");
+}
+
+TEST(CliStreams, AnInputThatCannotBeReadWritesNothing) {
+  struct Case {
+    std::string command;  // a shell command; "$0" is the converter
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"\"$0\" encode --scheme qqdl --raw < /", "Is a directory"},
+      {"\"$0\" encode --scheme qqdl --raw <&-", "Bad file descriptor"},
+      {"\"$0\" decode --raw < /", "Is a directory"},
+      {"\"$0\" decode < /", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunProcess("/bin/bash", {"-c", c.command, LINKCODER_CLI}, "");
+    EXPECT_EQ(run.status, 3) << c.command;
+    EXPECT_EQ(run.out, "") << c.command;
+    EXPECT_EQ(run.err, "linkcoder-cli: cannot read standard input: " + c.reason + "\n")
+        << c.command;
+  }
 }
 
 TEST(CliStreams, AReaderThatStopsEarlyEndsQuietlyAndAFullDiskFails) {

@@ -117,31 +117,34 @@ constexpr std::string_view kFlashGetA =
 constexpr std::string_view kFlashGetAb =
     "Flashget://W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS9hYi5yYXJbRkxBU0hHRVRd";
 
+const std::pair<std::string, LinkDecodeResult> kFlashGetTagCases[] = {
+    {std::string(kFlashGetA) + "&abc", Decoded("http://dl.example.com/a.rar")},
+    {std::string(kFlashGetA) + "&1926", Decoded("http://dl.example.com/a.rar")},
+    {std::string(kFlashGetA) + "&tornave", Decoded("http://dl.example.com/a.rar")},
+    {std::string(kFlashGetA) + "&", Decoded("http://dl.example.com/a.rar")},
+    // Only what follows the last "&" is the tag.
+    {std::string(kFlashGetA) + "&a&b", BadPayload()},
+    {std::string(kFlashGetA), Decoded("http://dl.example.com/a.rar")},
+    // The encoder's own "=" before the tag, after text already padded or not.
+    {std::string(kFlashGetA) + "=&1926", Decoded("http://dl.example.com/a.rar")},
+    {std::string(kFlashGetAb) + "=&tornave", Decoded("http://dl.example.com/ab.rar")},
+    {std::string(kFlashGetAb) + "=", BadPayload()},
+    {std::string(kFlashGetAb) + "A&abc", BadPayload()},
+    {std::string(kFlashGetAb) + "&ab", Decoded("http://dl.example.com/ab.rar")},
+    // A tail with a space or a line break is no tag: all is decoded, and cut 10 and 16.
+    {std::string(kFlashGetA) + "&tornave ", BadPayload()},
+    {std::string(kFlashGetA) + "&abc\r\n", BadPayload()},
+    {std::string(kFlashGetA) + "&a b", Decoded("http://dl.example.com/a.")},
+    {std::string(kFlashGetA) + "&ab\x80", Decoded("http://dl.example.com/a.")},
+    // No more than the two markers: nothing is left.
+    {"Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0=&x", Decoded("")},
+    {"Flashget://&abc", Decoded("")},
+};
+
 TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
-  const std::pair<std::string, LinkDecodeResult> cases[] = {
-      {std::string(kFlashGetA) + "&abc", Decoded("http://dl.example.com/a.rar")},
-      {std::string(kFlashGetA) + "&1926", Decoded("http://dl.example.com/a.rar")},
-      {std::string(kFlashGetA) + "&tornave", Decoded("http://dl.example.com/a.rar")},
-      {std::string(kFlashGetA) + "&", Decoded("http://dl.example.com/a.rar")},
-      // Only what follows the last "&" is the tag.
-      {std::string(kFlashGetA) + "&a&b", BadPayload()},
-      {std::string(kFlashGetA), Decoded("http://dl.example.com/a.rar")},
-      // The encoder's own "=" before the tag, after text already padded or not.
-      {std::string(kFlashGetA) + "=&1926", Decoded("http://dl.example.com/a.rar")},
-      {std::string(kFlashGetAb) + "=&tornave", Decoded("http://dl.example.com/ab.rar")},
-      {std::string(kFlashGetAb) + "=", BadPayload()},
-      {std::string(kFlashGetAb) + "A&abc", BadPayload()},
-      {std::string(kFlashGetAb) + "&ab", Decoded("http://dl.example.com/ab.rar")},
-      // A tail with a space or a line break is no tag: all is decoded, and cut 10 and 16.
-      {std::string(kFlashGetA) + "&tornave ", BadPayload()},
-      {std::string(kFlashGetA) + "&abc\r\n", BadPayload()},
-      {std::string(kFlashGetA) + "&a b", Decoded("http://dl.example.com/a.")},
-      {std::string(kFlashGetA) + "&ab\x80", Decoded("http://dl.example.com/a.")},
-      // No more than the two markers: nothing is left.
-      {"Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0=&x", Decoded("")},
-      {"Flashget://&abc", Decoded("")},
-  };
-  for (const auto& [link, result] : cases) EXPECT_EQ(DecodeLink(FlashGet, link), result) << link;
+  for (const auto& [link, result] : kFlashGetTagCases) {
+    EXPECT_EQ(DecodeLink(FlashGet, link), result) << link;
+  }
 }
 
 TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyWhenAsked) {
@@ -249,6 +252,60 @@ TEST(DecodeLinkInPieces, CallsNothingWhenTheLinkFails) {
   EXPECT_EQ(DecodeLinkInPieces(QQXuanfeng, uneven, count), BadPayload());
   EXPECT_EQ(DecodeLinkInPieces(Thunder, uneven, count), WrongScheme(Thunder));
   EXPECT_EQ(pieces, 0);
+}
+
+// Feeds `link` to a LinkDecoder in pieces of `piece` bytes (the last may be
+// shorter) and gives the address as DecodeLink would.
+LinkDecodeResult DecodeStreamed(const LinkScheme* scheme, std::string_view link, std::size_t piece,
+                                PrefixCase prefixCase = PrefixCase::Exact) {
+  std::string held;
+  LinkDecoder decoder(scheme, prefixCase, [&held](std::string_view bytes) { held.append(bytes); });
+  for (std::size_t at = 0; at < link.size(); at += piece) decoder.Feed(link.substr(at, piece));
+  const LinkDecoder::Outcome outcome = decoder.Finish();
+  LinkDecodeResult result = outcome.result;
+  if (result.status == LinkDecodeStatus::Decoded) {
+    result.bytes = held.substr(outcome.addressStart, outcome.addressSize);
+  }
+  return result;
+}
+
+TEST(LinkDecoder, GivesWhatDecodeLinkGivesHoweverTheLinkIsCut) {
+  std::vector<DecodeCase> cases(std::begin(kDecodeCases), std::end(kDecodeCases));
+  for (const auto& [link, result] : kFlashGetTagCases) cases.push_back({FlashGet, link, result});
+  for (const DecodeCase& c : cases) {
+    for (std::size_t piece = 1; piece <= c.link.size() + 1; ++piece) {
+      EXPECT_EQ(DecodeStreamed(&c.scheme, c.link, piece), c.result)
+          << c.scheme.name << " " << c.link << " in pieces of " << piece;
+    }
+  }
+}
+
+TEST(LinkDecoder, FindsTheSchemeWhenNoneIsGiven) {
+  const std::pair<std::string, LinkDecodeResult> cases[] = {
+      {"THUNDER://QUFhYmNaWg==", Decoded("abc")},
+      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", Decoded("abc")},
+      {"qqdl://YWJj", Decoded("abc")},
+      {"qqdl:/", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
+      {"", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
+  };
+  for (const auto& [link, result] : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, link.size() + 1}) {
+      EXPECT_EQ(DecodeStreamed(nullptr, link, piece, PrefixCase::Any), result) << link;
+    }
+  }
+}
+
+TEST(LinkDecoder, CarriesABigAddressAcrossPiecesOfAnySize) {
+  std::mt19937 random(12);
+  const std::string address = RandomBytes(random, (std::size_t{3} << 20) + 2);
+  for (const LinkScheme* scheme : LinkSchemes) {
+    const std::string link = EncodeLink(*scheme, address);
+    for (const std::size_t piece : {std::size_t{4093}, std::size_t{1} << 16, link.size()}) {
+      const LinkDecodeResult result = DecodeStreamed(scheme, link, piece);
+      EXPECT_EQ(result.status, LinkDecodeStatus::Decoded) << scheme->name;
+      EXPECT_TRUE(result.bytes == address) << scheme->name << " in pieces of " << piece;
+    }
+  }
 }
 
 TEST(FindLinkScheme, TakesTheCheckTextElseThePrefixInAnyCase) {

@@ -1,0 +1,40 @@
+#include "GrowingBuffer.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <new>
+
+namespace linkcoder::cli {
+
+GrowingBuffer::GrowingBuffer(std::size_t capacity) : capacity_(capacity) {
+  void* mapped =
+      mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  data_ = static_cast<char*>(mapped);
+}
+
+GrowingBuffer::~GrowingBuffer() { munmap(data_, capacity_); }
+
+void GrowingBuffer::Grow() {
+  void* grown = mremap(data_, capacity_, 2 * capacity_, MREMAP_MAYMOVE);
+  if (grown == MAP_FAILED) throw std::bad_alloc();
+  data_ = static_cast<char*>(grown);
+  capacity_ *= 2;
+}
+
+void GrowingBuffer::Forget(std::size_t from, std::size_t to) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t first = (from + page - 1) / page * page;
+  const std::size_t last = to / page * page;
+  if (first < last) madvise(data_ + first, last - first, MADV_DONTNEED);
+}
+
+void HeldBytes::Append(std::string_view bytes) {
+  while (buffer_.Capacity() - size_ < bytes.size()) buffer_.Grow();
+  std::memcpy(buffer_.Data() + size_, bytes.data(), bytes.size());
+  size_ += bytes.size();
+}
+
+}  // namespace linkcoder::cli

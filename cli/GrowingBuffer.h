@@ -1,0 +1,44 @@
+// Bytes in one anonymous mapping that grows without copying what it holds, and
+// whose room costs no memory until it is written: a big line or a decoded
+// address is held once, never twice while it is moved.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace linkcoder::cli {
+
+class GrowingBuffer {
+ public:
+  // Raises std::bad_alloc when there is no room.
+  explicit GrowingBuffer(std::size_t capacity);
+  ~GrowingBuffer();
+  GrowingBuffer(const GrowingBuffer&) = delete;
+  GrowingBuffer& operator=(const GrowingBuffer&) = delete;
+
+  char* Data() { return data_; }
+  std::size_t Capacity() const { return capacity_; }
+  // Doubles the room, keeping what is in it.
+  void Grow();
+  // Lets go of the memory of the whole pages within [from, to); they read as zeros after.
+  void Forget(std::size_t from, std::size_t to);
+
+ private:
+  char* data_;
+  std::size_t capacity_;
+};
+
+// Bytes appended at the end of a GrowingBuffer.
+class HeldBytes {
+ public:
+  HeldBytes() : buffer_(std::size_t{1} << 20) {}
+
+  void Append(std::string_view bytes);
+  std::string_view View() { return {buffer_.Data(), size_}; }
+
+ private:
+  GrowingBuffer buffer_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace linkcoder::cli

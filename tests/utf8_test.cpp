@@ -1,0 +1,59 @@
+#include "Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace linkcoder {
+namespace {
+
+// The checks go a word at a time: put the byte that matters at every place
+// in and around the first words, so that none slips through a word's edge.
+TEST(Utf8Checks, FindTheByteThatMattersAtEveryPlace) {
+  struct Case {
+    std::string name;
+    std::string inserted;
+    bool ascii;
+    bool asciiLine;
+    bool utf8;
+    bool endsLine;  // a LF, where FindLineEnd stops
+  };
+  const Case cases[] = {
+      {"plain", "a", true, true, true, false},
+      {"LF", "\n", true, false, true, true},
+      {"CR", "\r", true, false, true, false},
+      {"zero byte", std::string(1, '\0'), true, true, true, false},
+      {"DEL", "\x7F", true, true, true, false},
+      {"two-byte UTF-8", "\xC3\xA9", false, false, true, false},
+      {"four-byte UTF-8", "\xF0\x9F\x98\x80", false, false, true, false},
+      {"stray byte", "\x80", false, false, false, false},
+      {"lone surrogate", "\xED\xA0\x80", false, false, false, false},
+      {"cut sequence", "\xE4\xB8", false, false, false, false},
+      {"code page 936", "\xC0\xFD", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t before = 0; before < 20; ++before) {
+      for (std::size_t after = 0; after < 10; after += 9) {
+        const std::string text = std::string(before, 'x') + c.inserted + std::string(after, 'y');
+        const std::string where = c.name + " after " + std::to_string(before);
+        EXPECT_EQ(IsAscii(text), c.ascii) << where;
+        EXPECT_EQ(IsAsciiLine(text), c.asciiLine) << where;
+        EXPECT_EQ(IsValidUtf8(text), c.utf8) << where;
+        const LineSpan span = FindLineEnd(text);
+        EXPECT_EQ(span.length, c.endsLine ? before : text.size()) << where;
+        EXPECT_EQ(span.ascii, c.ascii) << where;
+      }
+    }
+  }
+}
+
+TEST(Utf8Checks, FindLineEndLooksOnlyBeforeTheFirstLineEnd) {
+  const std::string text = "0123456789abc\nd\xC3\xA9\n";
+  EXPECT_EQ(FindLineEnd(text).length, 13u);
+  EXPECT_TRUE(FindLineEnd(text).ascii);
+  EXPECT_EQ(FindLineEnd(std::string_view(text).substr(14)).length, 3u);
+  EXPECT_FALSE(FindLineEnd(std::string_view(text).substr(14)).ascii);
+}
+
+}  // namespace
+}  // namespace linkcoder
