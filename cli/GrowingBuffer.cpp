@@ -13,6 +13,7 @@ GrowingBuffer::GrowingBuffer(std::size_t capacity) : capacity_(capacity) {
       mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   data_ = static_cast<char*>(mapped);
+  Advise();
 }
 
 GrowingBuffer::~GrowingBuffer() { munmap(data_, capacity_); }
@@ -22,7 +23,12 @@ void GrowingBuffer::Grow() {
   if (grown == MAP_FAILED) throw std::bad_alloc();
   data_ = static_cast<char*>(grown);
   capacity_ *= 2;
+  Advise();
 }
+
+// Large pages: a big buffer is written once through, and a fault for each
+// small page costs more than the copy into it.
+void GrowingBuffer::Advise() { madvise(data_, capacity_, MADV_HUGEPAGE); }
 
 void GrowingBuffer::Forget(std::size_t from, std::size_t to) {
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));

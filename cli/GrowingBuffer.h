@@ -24,6 +24,8 @@ class GrowingBuffer {
   void Forget(std::size_t from, std::size_t to);
 
  private:
+  void Advise();
+
   char* data_;
   std::size_t capacity_;
 };

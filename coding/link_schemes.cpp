@@ -155,7 +155,11 @@ void EncodeLinkInto(const LinkScheme& scheme, std::string_view address, std::str
                                            scheme.wrapperTail.size()) +
                scheme.linkTail.size());
   LinkEncoder encoder(scheme, [&link](std::string_view piece) { link.append(piece); });
-  encoder.Feed(address);
+  // In pieces, so that the encoder's room for a piece stays small beside the link.
+  constexpr std::size_t kPiece = 3 << 16;
+  for (std::size_t at = 0; at < address.size(); at += kPiece) {
+    encoder.Feed(address.substr(at, kPiece));
+  }
   encoder.Finish();
 }
 
