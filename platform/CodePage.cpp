@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "BlockWriter.h"
 #include "CodePoints.h"
+#include "Cp936Table.h"
 #include "Gb18030Forms.h"
 #include "Iconv.h"
 #include "Utf8.h"
@@ -14,70 +17,87 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// Converts `input` with `iconv` onto the end of `output`, handing each
-// sequence it cannot convert to `fallback`, which appends something for it and
-// returns how many bytes it took.
-template <class Fallback>
-void ConvertAll(Iconv& iconv, std::string_view input, std::string& output, Fallback& fallback) {
-  for (std::size_t at = 0; at < input.size();) {
-    at += iconv.ConvertPrefix(input.substr(at), output);
-    if (at < input.size()) at += fallback(input.substr(at), output);
+std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
+
+// Copies the ASCII at `at` onward and returns where it ends.
+std::size_t CopyAscii(std::string_view input, std::size_t at, BlockWriter& out) {
+  while (at < input.size() && Unsigned(input[at]) < 0x80) {
+    char* next = out.Next();
+    const std::size_t end = std::min(input.size(), at + BlockWriter::kMostAtOnce);
+    std::size_t copied = 0;
+    for (; at < end && Unsigned(input[at]) < 0x80; ++at) next[copied++] = input[at];
+    out.Advance(copied);
   }
+  return at;
 }
 
-// Where the first character outside the Basic Multilingual Plane may start.
-std::size_t SupplementaryStart(std::string_view text) {
-  const auto found =
-      std::ranges::find_if(text, [](char c) { return static_cast<std::uint8_t>(c) >= 0xF0; });
-  return static_cast<std::size_t>(found - text.begin());
+void Put(const CharBytes& character, BlockWriter& out) {
+  std::memcpy(out.Next(), character.bytes.data(), character.bytes.size());
+  out.Advance(character.length);
 }
 
 // Writes `text` in code page 936, handing each character it lacks to
 // `lacking`; a byte that is not UTF-8 is kept as it came and clears `exact`.
-// Characters outside the Basic Multilingual Plane never reach the C library,
-// which drops some of them (the tag characters) without a word.
 template <class Lacking>
 std::string Cp936FromUtf8(std::string_view text, bool& exact, Lacking lacking) {
-  thread_local Iconv cp936("CP936", "UTF-8");
-  const auto fallback = [&](std::string_view rest, std::string& out) -> std::size_t {
-    const std::size_t length = Utf8SequenceLength(rest, 0);
-    if (length == 0) {
-      exact = false;
-      out.push_back(rest[0]);
-      return 1;
-    }
-    lacking(rest.substr(0, length), out);
-    return length;
-  };
   std::string bytes;
   bytes.reserve(text.size());
-  while (!text.empty()) {
-    const std::size_t run = SupplementaryStart(text);
-    ConvertAll(cp936, text.substr(0, run), bytes, fallback);
-    text.remove_prefix(run);
-    if (!text.empty()) text.remove_prefix(fallback(text, bytes));
+  BlockWriter out(bytes);
+  for (std::size_t at = CopyAscii(text, 0, out); at < text.size(); at = CopyAscii(text, at, out)) {
+    const std::size_t length = Utf8SequenceLength(text, at);
+    if (length == 0) {
+      exact = false;
+      *out.Next() = text[at++];
+      out.Advance(1);
+      continue;
+    }
+    const std::string_view character = text.substr(at, length);
+    if (const CharBytes* form = WriteCp936(CodePointOf(character, length))) {
+      Put(*form, out);
+    } else {
+      out.Flush();
+      lacking(character, bytes);
+    }
+    at += length;
   }
+  out.Flush();
   return bytes;
 }
 
-Converted Utf8FromCp936(std::string_view bytes) {
-  thread_local Iconv cp936("UTF-8", "CP936");
+// Reads what code page 936 lacks: GB18030 forms, of two bytes or four.
+std::size_t ReadGb18030(std::string_view bytes, std::string& text) {
   thread_local Iconv gb18030("UTF-8", "GB18030");
-  bool exact = true;
-  const auto fallback = [&](std::string_view rest, std::string& out) -> std::size_t {
-    if (const std::size_t read = ReadGb18030Form(rest, out)) return read;
-    // Four bytes only when they are one character: the C library would also
-    // take two characters of two bytes as four.
-    if (IsFourByteForm(rest) && gb18030.ConvertWhole(rest.substr(0, 4), out)) return 4;
-    if (rest.size() >= 2 && gb18030.ConvertWhole(rest.substr(0, 2), out)) return 2;
-    out.append(kReplacement);
-    exact = false;
-    return 1;
-  };
-  std::string text;
-  text.reserve(bytes.size());
-  ConvertAll(cp936, bytes, text, fallback);
-  return {std::move(text), exact};
+  if (const std::size_t read = ReadGb18030Form(bytes, text)) return read;
+  // Four bytes only when they are one character: the C library would also
+  // take two characters of two bytes as four.
+  if (IsFourByteForm(bytes) && gb18030.ConvertWhole(bytes.substr(0, 4), text)) return 4;
+  if (bytes.size() >= 2 && gb18030.ConvertWhole(bytes.substr(0, 2), text)) return 2;
+  return 0;
+}
+
+Converted Utf8FromCp936(std::string_view bytes) {
+  Converted text;
+  text.data.reserve(bytes.size() + bytes.size() / 2);
+  BlockWriter out(text.data);
+  for (std::size_t at = CopyAscii(bytes, 0, out); at < bytes.size();
+       at = CopyAscii(bytes, at, out)) {
+    std::size_t taken = 0;
+    if (const CharBytes* character = ReadCp936(bytes.substr(at), taken)) {
+      Put(*character, out);
+      at += taken;
+      continue;
+    }
+    out.Flush();
+    if (const std::size_t read = ReadGb18030(bytes.substr(at), text.data)) {
+      at += read;
+    } else {
+      text.data.append(kReplacement);
+      text.exact = false;
+      ++at;
+    }
+  }
+  out.Flush();
+  return text;
 }
 
 Converted Utf8FromUtf8(std::string_view bytes) {

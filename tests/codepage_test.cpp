@@ -221,6 +221,22 @@ TEST(CodePageRoundTrip, EveryScalarValueComesBackFromItsBytes) {
   }
 }
 
+// Every byte and pair reads as the C library's code page 936 reads it, where
+// it reads it.
+TEST(BytesToText, ReadsCodePage936AsTheCLibraryDoes) {
+  Iconv reference("UTF-8", "CP936");
+  for (int first = 0x80; first <= 0xFF; ++first) {
+    for (int second = 0x00; second <= 0xFF; ++second) {
+      const std::string bytes{static_cast<char>(first), static_cast<char>(second)};
+      std::string expected;
+      if (reference.ConvertWhole(bytes, expected)) {
+        ASSERT_EQ(BytesToText(bytes, Charset::Cp936), (Converted{expected, true}))
+            << testing::PrintToString(bytes);
+      }
+    }
+  }
+}
+
 // The forms the C library writes wrongly or not at all.
 TEST(AddressToBytes, WritesGb18030FormsTheCLibraryLacks) {
   const BytesCase cases[] = {
