@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -113,7 +114,8 @@ class LineConverter {
     const Converted text =
         options_.charset ? BytesToText(result_, *options_.charset) : BytesToText(result_);
     if (!text.exact) return Fail(NotTextMessage(options_.charset));
-    if (text.data.find_first_of("\r\n") != std::string::npos) {
+    // Not find_first_of, which calls memchr on its two characters for each one.
+    if (std::ranges::any_of(text.data, [](char c) { return c == '\r' || c == '\n'; })) {
       return Fail("the address holds a line break, which one line cannot show; use --raw");
     }
     Show(text.data);

@@ -1,9 +1,5 @@
 #include "CodePage.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-
 #include "BlockWriter.h"
 #include "CodePoints.h"
 #include "Cp936Table.h"
@@ -17,25 +13,6 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
-
-// Copies the ASCII at `at` onward and returns where it ends.
-std::size_t CopyAscii(std::string_view input, std::size_t at, BlockWriter& out) {
-  while (at < input.size() && Unsigned(input[at]) < 0x80) {
-    char* next = out.Next();
-    const std::size_t end = std::min(input.size(), at + BlockWriter::kMostAtOnce);
-    std::size_t copied = 0;
-    for (; at < end && Unsigned(input[at]) < 0x80; ++at) next[copied++] = input[at];
-    out.Advance(copied);
-  }
-  return at;
-}
-
-void Put(const CharBytes& character, BlockWriter& out) {
-  std::memcpy(out.Next(), character.bytes.data(), character.bytes.size());
-  out.Advance(character.length);
-}
-
 // Writes `text` in code page 936, handing each character it lacks to
 // `lacking`; a byte that is not UTF-8 is kept as it came and clears `exact`.
 template <class Lacking>
@@ -43,22 +20,17 @@ std::string Cp936FromUtf8(std::string_view text, bool& exact, Lacking lacking) {
   std::string bytes;
   bytes.reserve(text.size());
   BlockWriter out(bytes);
-  for (std::size_t at = CopyAscii(text, 0, out); at < text.size(); at = CopyAscii(text, at, out)) {
+  for (std::size_t at = WriteCp936Run(text, out); at < text.size();
+       at += WriteCp936Run(text.substr(at), out)) {
+    out.Flush();
     const std::size_t length = Utf8SequenceLength(text, at);
     if (length == 0) {
       exact = false;
-      *out.Next() = text[at++];
-      out.Advance(1);
-      continue;
-    }
-    const std::string_view character = text.substr(at, length);
-    if (const CharBytes* form = WriteCp936(CodePointOf(character, length))) {
-      Put(*form, out);
+      bytes.push_back(text[at++]);
     } else {
-      out.Flush();
-      lacking(character, bytes);
+      lacking(text.substr(at, length), bytes);
+      at += length;
     }
-    at += length;
   }
   out.Flush();
   return bytes;
@@ -79,14 +51,8 @@ Converted Utf8FromCp936(std::string_view bytes) {
   Converted text;
   text.data.reserve(bytes.size() + bytes.size() / 2);
   BlockWriter out(text.data);
-  for (std::size_t at = CopyAscii(bytes, 0, out); at < bytes.size();
-       at = CopyAscii(bytes, at, out)) {
-    std::size_t taken = 0;
-    if (const CharBytes* character = ReadCp936(bytes.substr(at), taken)) {
-      Put(*character, out);
-      at += taken;
-      continue;
-    }
+  for (std::size_t at = ReadCp936Run(bytes, out); at < bytes.size();
+       at += ReadCp936Run(bytes.substr(at), out)) {
     out.Flush();
     if (const std::size_t read = ReadGb18030(bytes.substr(at), text.data)) {
       at += read;

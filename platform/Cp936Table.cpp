@@ -1,9 +1,23 @@
 #include "Cp936Table.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "BlockWriter.h"
+#include "CodePoints.h"
+#include "Utf8.h"
+
 namespace linkcoder {
 namespace {
 
 #include "cp936_tables.inc"
+
+// The one to three bytes of one character, as a table holds them.
+struct CharBytes {
+  std::array<char, 3> bytes;
+  std::uint8_t length;  // 0: no character
+};
 
 std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
 
@@ -36,28 +50,69 @@ constexpr auto kForms = MakeTable(kCp936Forms, BytesOf);
 constexpr std::size_t kTrails = 0xFE - 0x40 + 1;
 static_assert(kPairs.size() == (0xFE - 0x81 + 1) * kTrails);
 
-}  // namespace
+// Characters read or written per step: each has at most three bytes, so that
+// a step fits in the writer's room.
+constexpr std::size_t kStep = BlockWriter::kMostAtOnce / 3;
 
-const CharBytes* ReadCp936(std::string_view bytes, std::size_t& taken) {
-  const std::uint8_t first = Unsigned(bytes[0]);
-  if (bytes.size() >= 2 && first >= 0x81 && first <= 0xFE) {
-    const std::uint8_t second = Unsigned(bytes[1]);
-    if (second >= 0x40 && second <= 0xFE) {
-      const CharBytes& pair = kPairs[(first - 0x81) * kTrails + (second - 0x40)];
-      if (pair.length != 0) {
-        taken = 2;
-        return &pair;
-      }
-    }
-  }
-  const CharBytes& single = kSingles[first - 0x80];
-  taken = 1;
-  return single.length != 0 ? &single : nullptr;
+void Put(const CharBytes& character, char*& out) {
+  std::memcpy(out, character.bytes.data(), character.bytes.size());
+  out += character.length;
 }
 
-const CharBytes* WriteCp936(char32_t point) {
-  if (point >= kForms.size() || kForms[point].length == 0) return nullptr;
-  return &kForms[point];
+}  // namespace
+
+std::size_t ReadCp936Run(std::string_view bytes, BlockWriter& text) {
+  std::size_t at = 0;
+  for (;;) {
+    char* const start = text.Next();
+    char* out = start;
+    const std::size_t stop = std::min(bytes.size(), at + kStep);
+    while (at < stop) {
+      const std::uint8_t first = Unsigned(bytes[at]);
+      if (first < 0x80) {
+        *out++ = bytes[at++];
+        continue;
+      }
+      const std::uint8_t second = at + 1 < bytes.size() ? Unsigned(bytes[at + 1]) : 0;
+      if (first >= 0x81 && first <= 0xFE && second >= 0x40 && second <= 0xFE) {
+        const CharBytes& pair = kPairs[(first - 0x81) * kTrails + (second - 0x40)];
+        if (pair.length != 0) {
+          Put(pair, out);
+          at += 2;
+          continue;
+        }
+      }
+      const CharBytes& single = kSingles[first - 0x80];
+      if (single.length == 0) break;
+      Put(single, out);
+      ++at;
+    }
+    text.Advance(static_cast<std::size_t>(out - start));
+    if (at < stop || at == bytes.size()) return at;
+  }
+}
+
+std::size_t WriteCp936Run(std::string_view text, BlockWriter& bytes) {
+  std::size_t at = 0;
+  for (;;) {
+    char* const start = bytes.Next();
+    char* out = start;
+    const std::size_t stop = std::min(text.size(), at + kStep);
+    while (at < stop) {
+      if (Unsigned(text[at]) < 0x80) {
+        *out++ = text[at++];
+        continue;
+      }
+      const std::size_t length = Utf8SequenceLength(text, at);
+      if (length == 0 || length == 4) break;
+      const CharBytes& form = kForms[CodePointOf(text.substr(at), length)];
+      if (form.length == 0) break;
+      Put(form, out);
+      at += length;
+    }
+    bytes.Advance(static_cast<std::size_t>(out - start));
+    if (at < stop || at == text.size()) return at;
+  }
 }
 
 }  // namespace linkcoder

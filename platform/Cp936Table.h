@@ -3,25 +3,22 @@
 // a look-up, not a call.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 namespace linkcoder {
 
-// The one to three bytes of one character, as a table holds them.
-struct CharBytes {
-  std::array<char, 3> bytes;
-  std::uint8_t length;  // 0: no character
-};
+class BlockWriter;
 
-// The UTF-8 of the character of the one- or two-byte sequence at the start of
-// `bytes` (not ASCII), with how many bytes it took in `taken`; nullptr when
-// code page 936 has no character there.
-const CharBytes* ReadCp936(std::string_view bytes, std::size_t& taken);
+// Reads ASCII and code page 936 from the start of `bytes` onto `text` as
+// UTF-8, up to the first byte where code page 936 has no character (or the
+// end); returns how many bytes it read.
+std::size_t ReadCp936Run(std::string_view bytes, BlockWriter& text);
 
-// The code page 936 bytes of `point` (not ASCII), or nullptr when it lacks it.
-const CharBytes* WriteCp936(char32_t point);
+// Writes ASCII and the characters that code page 936 has from the start of
+// UTF-8 `text` onto `bytes`, up to the first character that code page 936
+// lacks or byte that is not UTF-8 (or the end); returns how many bytes of
+// `text` it took.
+std::size_t WriteCp936Run(std::string_view text, BlockWriter& bytes);
 
 }  // namespace linkcoder
