@@ -161,6 +161,12 @@ const ButtonCase kButtonCases[] = {
     {"Button3", "qqdl://aHR0cDovL8D919MuY24vzsS8/i56aXA=", "http://例子.cn/文件.zip"},
     {"Button3", "qqdl://aHR0cDovL+S+i+WtkC5jbi/mlofku7Yuemlw", "http://例子.cn/文件.zip"},
     {"Button3", "qqdl://bGluZTENCmxpbmUy", "line1\nline2"},
+    // GBK bytes that are valid UTF-8 too read as the Chinese they are.
+    {"Button3", "qqdl://zbzGrA==", "图片"},
+    {"Button3", "qqdl://Y2Fmw6k=", "café"},
+    // A FlashGet site tag of any length, or none.
+    {"Button2", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926", "abc"},
+    {"Button2", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "abc"},
     // The box shows a result up to its first zero byte.
     {"Button3", "qqdl://YWIAY2Q=", "ab"},
     // A successful decode to nothing empties the box.
@@ -205,6 +211,10 @@ const FailureCase kFailureCases[] = {
     // A real line break in the payload is two characters more.
     {"Button1", "thunder://QUFhYmNa\nWg==", "请确认你输入的没有空格！"},
     {"Button3", "qqdl://YWJ", "请确认你输入的没有空格！"},
+    // Invisible characters copied with a link are one stray byte each.
+    {"Button1", "thunder://QUFhYmNaWg==\u200B", "请确认你输入的没有空格！"},
+    {"Button1", "thunder://QUFhYmNa\uFEFFWg==", "请确认你输入的没有空格！"},
+    {"Button3", "qqdl://YW\u00A0Jj", "请确认你输入的没有空格！"},
 };
 
 TEST_F(WindowTest, AFailedDecodeShowsItsMessageAndKeepsTheOutput) {
