@@ -105,6 +105,13 @@ class Word {
 
 std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
 
+// The signs of two bytes that stand after a number: 1920×1080, 25°C. Their
+// code page 936 readings there are rare characters.
+bool IsSignAfterNumber(char32_t point, std::string_view before) {
+  return (point == U'×' || point == U'°') && !before.empty() && before.back() >= '0' &&
+         before.back() <= '9';
+}
+
 }  // namespace
 
 bool LooksLikeUtf8(std::string_view bytes) {
@@ -113,7 +120,13 @@ bool LooksLikeUtf8(std::string_view bytes) {
   Word word;
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     if (Unsigned(bytes[at]) >= 0xC0) {
-      word.AddWide(RangeOf(CodePointOf(bytes.substr(at), 2)));
+      const char32_t point = CodePointOf(bytes.substr(at), 2);
+      if (IsSignAfterNumber(point, bytes.substr(0, at))) {
+        if (!word.Believable()) return false;
+        word = Word();
+      } else {
+        word.AddWide(RangeOf(point));
+      }
       ++at;
     } else if (IsAsciiLetter(bytes[at])) {
       word.AddAscii();

@@ -13,7 +13,8 @@ namespace linkcoder {
 // of its own script: an accented Latin letter in a word with ASCII letters
 // (café, Łódź), or a word of at least three Greek, Cyrillic, Hebrew or Arabic
 // letters in one case or capitalised (Москва); any other, a symbol or a letter
-// out of its script, is none. A word is a run of letters, ASCII or of two bytes.
+// out of its script, is none, but for × and ° after a digit (1920×1080, 25°C).
+// A word is a run of letters, ASCII or of two bytes.
 bool LooksLikeUtf8(std::string_view bytes);
 
 }  // namespace linkcoder

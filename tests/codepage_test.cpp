@@ -133,6 +133,14 @@ TEST(BytesToText, ReadsANameTheWayAPersonWould) {
       "שלום",
       "مرحبا",
       "e\u0301te\u0301",  // decomposed, as some systems store names
+      "1920×1080",
+      "25°C",
+      "Київ",
+      "İstanbul",
+      "Þórshöfn",
+      "Việt Nam",
+      "ירושלים",
+      "القاهرة",
   };
   for (const std::string& name : utf8Names) {
     for (const std::string& address : {name, "http://example.com/" + name + ".zip"}) {
