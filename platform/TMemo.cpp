@@ -1,24 +1,25 @@
 #include "TMemo.h"
 
+#include <malloc.h>
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "CodePage.h"
+#include "LineText.h"
 
 namespace {
 
-// Texts longer than this wrap anywhere, not at word boundaries.
-constexpr qsizetype kWordWrapLimit = 1 << 16;
-
-// Bytes as the box shows them: read as text, each CR LF one line break.
-QString BoxText(std::string_view bytes) {
-  QString text = QString::fromStdString(linkcoder::BytesToText(bytes).data);
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return text;
-}
+// The C library keeps the freed heap of a dropped text for the process; give it back.
+void ReturnFreedMemory() { malloc_trim(0); }
 
 }  // namespace
 
@@ -26,50 +27,124 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Long links have no spaces; they wrap too.
-  FitWrapMode(0);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(this, &QPlainTextEdit::textChanged, this,
-          [this] { FitWrapMode(document()->characterCount()); });
+  Show(new QTextDocument(this));
 }
 
-void TMemo::FitWrapMode(qsizetype length) {
-  const QTextOption::WrapMode mode = length > kWordWrapLimit
-                                         ? QTextOption::WrapAnywhere
-                                         : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  if (wordWrapMode() != mode) setWordWrapMode(mode);
-}
+TMemo::~TMemo() = default;
 
-std::string TMemo::BoxLines() const {
-  // The raw text keeps no-break spaces, which toPlainText() turns into spaces.
-  QString text = document()->toRawText();
-  text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-  text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
-  return text.toStdString();
-}
+QString TMemo::TextBetween(int from, int to) const { return LinesBetween(*document(), from, to); }
+
+QString TMemo::PlainText() const { return TextBetween(0, document()->characterCount() - 1); }
 
 std::string TMemo::Text() const {
-  return linkcoder::AddressToBytes(BoxLines(), linkcoder::Charset::Cp936).data;
+  QString text = PlainText();
+  text.replace(u'\n', QLatin1String("\r\n"));
+  return linkcoder::AddressToBytes(text.toStdString(), linkcoder::Charset::Cp936).data;
 }
 
 std::string TMemo::LinkText() const {
-  return linkcoder::LinkToBytes(BoxLines(), linkcoder::Charset::Cp936);
+  QString text = PlainText();
+  text.replace(u'\n', QLatin1String("\r\n"));
+  return linkcoder::LinkToBytes(text.toStdString(), linkcoder::Charset::Cp936);
 }
 
 void TMemo::SetText(std::string_view bytes) {
-  selectAll();
-  ReplaceSelection(BoxText(bytes.substr(0, bytes.find('\0'))));
+  ReplaceText(
+      QString::fromStdString(linkcoder::BytesToText(bytes.substr(0, bytes.find('\0'))).data));
+  replaced_.reset();
+  ReturnFreedMemory();
 }
 
-void TMemo::PasteFromClipboard() { ReplaceSelection(QGuiApplication::clipboard()->text()); }
+void TMemo::PasteFromClipboard() {
+  // The text itself: QClipboard::text() goes through UTF-8, where a lone surrogate becomes "?".
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ReplaceText(data != nullptr ? data->text() : QString());
+}
 
-void TMemo::ReplaceSelection(const QString& text) {
-  QTextCursor cursor = textCursor();
-  // Before the text goes in, so that it is laid out once.
-  FitWrapMode(document()->characterCount() - (cursor.selectionEnd() - cursor.selectionStart()) +
-              text.size());
-  cursor.insertText(text);  // with a selection: one edit that removes and inserts
+void TMemo::ReplaceText(const QString& text) { ShowNewDocument(text, {}); }
+
+void TMemo::ShowNewDocument(const QString& before, const QString& after) {
+  auto* fresh = new QTextDocument(this);
+  fresh->setDefaultFont(font());
+  fresh->setUndoRedoEnabled(false);  // the text it starts with is no edit
+  QTextCursor cursor(fresh);
+  InsertLines(cursor, WithLoneSurrogatesReplaced(before), kPieceLength);
+  const int caret = cursor.position();
+  InsertLines(cursor, WithLoneSurrogatesReplaced(after), kPieceLength);
+  fresh->setUndoRedoEnabled(true);
+  Show(fresh);
+  cursor = textCursor();
+  cursor.setPosition(caret);
   setTextCursor(cursor);
+}
+
+void TMemo::Show(QTextDocument* fresh) {
+  // Only now: a plain-text layout lays out a paragraph whenever text goes into it.
+  fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+  // An edit after Ctrl+Z has brought a replaced text back ends what Ctrl+Shift+Z could restore.
+  connect(fresh, &QTextDocument::contentsChanged, this, [this, fresh] {
+    if (fresh == document() && replacedIsNewer_) replaced_.reset();
+  });
+  QTextDocument* shown = document();
+  const bool ours = shown->parent() == this;  // else Qt's own first one, which Qt deletes
+  setDocument(fresh);
+  if (!ours) return;
+  shown->setParent(nullptr);
+  replaced_.reset(shown);
+  replacedIsNewer_ = false;
+  ReturnFreedMemory();
+}
+
+void TMemo::SwapReplaced() {
+  QTextDocument* shown = document();
+  QTextDocument* back = replaced_.release();
+  back->setParent(this);
+  setDocument(back);
+  shown->setParent(nullptr);
+  replaced_.reset(shown);
+  replacedIsNewer_ = !replacedIsNewer_;
+  moveCursor(QTextCursor::End);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  if (replaced_ != nullptr && ((event->matches(QKeySequence::Undo) && !replacedIsNewer_ &&
+                                !document()->isUndoAvailable()) ||
+                               (event->matches(QKeySequence::Redo) && replacedIsNewer_ &&
+                                !document()->isRedoAvailable()))) {
+    SwapReplaced();
+    return;
+  }
+  if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+    // Qt would give the new line the format of the piece it breaks.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    InsertLines(cursor, u"\n", kPieceLength);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData* TMemo::createMimeDataFromSelection() const {
+  const QTextCursor cursor = textCursor();
+  auto* data = new QMimeData;
+  data->setText(TextBetween(cursor.selectionStart(), cursor.selectionEnd()));
+  return data;
+}
+
+// A new document rather than an insertion into this one, which Qt would lay
+// out as a whole and whose text it would keep for good.
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  const QTextCursor cursor = textCursor();
+  ShowNewDocument(TextBetween(0, cursor.selectionStart()) + source->text(),
+                  TextBetween(cursor.selectionEnd(), document()->characterCount() - 1));
 }
 
 void TMemo::contextMenuEvent(QContextMenuEvent* event) {

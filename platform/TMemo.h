@@ -1,9 +1,16 @@
 // A multi-line edit box that speaks in code-page bytes, as the window's
 // handlers expect: line breaks are CR LF, and a text shows up to its first
 // zero byte. Also a click signal and a replaceable context menu.
+//
+// Qt lays out and measures a paragraph as a whole, on every blink of the
+// caret too, so a long line is held as pieces of at most kPieceLength
+// characters, each its own paragraph marked as continuing the one before.
+// The pieces are invisible to everything that reads the box; only the wrapping
+// of the line starts afresh at each piece.
 #pragma once
 
 #include <QPlainTextEdit>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,17 +20,29 @@ class TMemo : public QPlainTextEdit {
   Q_OBJECT
 
  public:
+  static constexpr qsizetype kPieceLength = 4096;
+
   explicit TMemo(QWidget* parent = nullptr);
+  ~TMemo() override;
 
   // The whole text as the bytes of an address: code page 936, each line break CR LF.
   std::string Text() const;
   // The whole text as the bytes of a link: as Text(), but each character that
   // code page 936 lacks is one "?".
   std::string LinkText() const;
-  // Replaces the whole text with `bytes` up to their first zero byte, as one
-  // edit that Ctrl+Z takes back.
+  // The whole text as the user sees it, each line break "\n".
+  QString PlainText() const;
+
+  // Replaces the whole text with `bytes` up to their first zero byte. A
+  // result, not an edit: what it replaced is gone, so that a box that shows
+  // result after result holds one of them.
   void SetText(std::string_view bytes);
-  // Replaces the selection with the clipboard's text, as one edit.
+  // Replaces the whole text with `text`; a lone surrogate, which is no
+  // character, shows as U+FFFD. Ctrl+Z brings back the text it replaced (and
+  // that text's own edits), Ctrl+Shift+Z the replacement again; only the last
+  // replacement is kept, so that memory stays bounded however often it is done.
+  void ReplaceText(const QString& text);
+  // Replaces the whole text with the clipboard's text, as ReplaceText does.
   void PasteFromClipboard();
 
   // The menu a right click opens instead of the standard one.
@@ -36,14 +55,23 @@ class TMemo : public QPlainTextEdit {
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  // The whole text as UTF-8, each line break CR LF.
-  std::string BoxLines() const;
-  void ReplaceSelection(const QString& text);
-  // Word-boundary wrapping of one long unbroken run costs Qt time that grows
-  // with the square of its length; past a length, wrap anywhere instead.
-  void FitWrapMode(qsizetype length);
+  // The text from `from` to `to` (document positions), each line break "\n".
+  QString TextBetween(int from, int to) const;
+  // Shows a new document holding `before` and `after`, the caret between
+  // them, and keeps the one shown before for Ctrl+Z.
+  void ShowNewDocument(const QString& before, const QString& after);
+  void Show(QTextDocument* fresh);
+  // Shows the replaced document again and keeps the one shown instead.
+  void SwapReplaced();
 
+  // What the last ReplaceText took away; once Ctrl+Z has shown it again, the
+  // replacement, for Ctrl+Shift+Z.
+  std::unique_ptr<QTextDocument> replaced_;
+  bool replacedIsNewer_ = false;
   QMenu* popupMenu_ = nullptr;
 };

@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   # end-to-end test under a real X server
-  xvfb xdotool xclip x11-apps imagemagick xauth
+  xvfb xdotool xclip x11-apps x11-utils imagemagick xauth openbox
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # desktop integration, the Debian packages and their checks

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "Application.h"
+#include "CodePage.h"
 #include "WindowTest.h"
 #include "link_schemes.h"
 
@@ -39,10 +41,11 @@ TEST_F(WindowStressTest, TenMebibytesEncodeAndDecodeWithoutAFreeze) {
   QGuiApplication::clipboard()->setText(Utf8(address));
   EXPECT_LT(takesSeconds([&] { Find<QAction>("N2").trigger(); }), kFewSeconds);
   EXPECT_LT(takesSeconds([&] { Click("Button6"); }), kFewSeconds);
-  QGuiApplication::clipboard()->setText(Memo2().toPlainText());
+  Memo2().selectAll();
+  Find<QAction>("N1").trigger();  // copied out as a user does
   EXPECT_LT(takesSeconds([&] { Find<QAction>("N2").trigger(); }), kFewSeconds);
   EXPECT_LT(takesSeconds([&] { Click("Button3"); }), kFewSeconds);
-  EXPECT_TRUE(Memo2().toPlainText() == Utf8(address));
+  EXPECT_TRUE(Memo2().PlainText() == Utf8(address));
 }
 
 // Word wrapping of a run with no break in it takes Qt the square of its length.
@@ -55,7 +58,7 @@ TEST_F(WindowStressTest, AnUnbrokenRunOfTwoMebibytesShowsWithinSeconds) {
   QApplication::processEvents();
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
             kFewSeconds);
-  EXPECT_EQ(Memo1().document()->characterCount(), run.size() + 1);
+  EXPECT_TRUE(Memo1().PlainText() == run);
 }
 
 struct HostileCase {
@@ -89,6 +92,79 @@ TEST_F(WindowStressTest, TypedControlCharactersAndNoBreakSpacesReachTheLink) {
                                                                        "a\tb\x81\x30\x84\x32"
                                                                        "c\xA1\xA1"
                                                                        "d"));
+}
+
+// A line longer than a piece, as the box holds it, typed into and copied out.
+TEST_F(WindowStressTest, ALineLongerThanAPieceStaysOneLine) {
+  const QString line = QString(TMemo::kPieceLength * 2, QLatin1Char('x')) + Utf8("😀") +
+                       QString(TMemo::kPieceLength, QLatin1Char('y'));
+  Memo1().ReplaceText(line + QStringLiteral("\n") + line);
+  EXPECT_TRUE(Memo1().PlainText() == line + QStringLiteral("\n") + line);
+  const std::string lineBytes =
+      linkcoder::AddressToBytes(line.toStdString(), linkcoder::Charset::Cp936).data;
+  EXPECT_TRUE(Memo1().Text() == lineBytes + "\r\n" + lineBytes);
+
+  // Return typed inside a piece is a real line break; Ctrl+Z takes it back.
+  QTextCursor cursor = Memo1().textCursor();
+  cursor.setPosition(TMemo::kPieceLength + 1 + 10);  // past the cut of the first piece
+  Memo1().setTextCursor(cursor);
+  QTest::keyClick(&Memo1(), Qt::Key_Return);
+  EXPECT_TRUE(Memo1().PlainText() == line.left(TMemo::kPieceLength + 10) + QStringLiteral("\n") +
+                                         line.mid(TMemo::kPieceLength + 10) + QStringLiteral("\n") +
+                                         line);
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Memo1().PlainText() == line + QStringLiteral("\n") + line);
+
+  // A selection across pieces and a line break is copied as it reads.
+  cursor.setPosition(5);
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  Memo1().setTextCursor(cursor);
+  Memo1().copy();
+  const QString whole = line + QStringLiteral("\n") + line;
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_EQ(copied.size(), whole.size() - 5);
+  EXPECT_TRUE(copied == whole.mid(5));
+}
+
+TEST_F(WindowStressTest, PastingALongTextIntoTheMiddleIsOneEdit) {
+  const QString pasted = QString(TMemo::kPieceLength * 3, QLatin1Char('p')) + QStringLiteral("\nq");
+  Memo1().ReplaceText(QStringLiteral("before|after"));
+  QTextCursor cursor = Memo1().textCursor();
+  cursor.setPosition(7);
+  Memo1().setTextCursor(cursor);
+  QGuiApplication::clipboard()->setText(pasted);
+  QTest::keyClick(&Memo1(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(Memo1().PlainText() == QStringLiteral("before|") + pasted + QStringLiteral("after"));
+  EXPECT_EQ(Memo1().textCursor().position(), 7 + pasted.size() + 3);  // after it, past 3 cuts
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Memo1().PlainText(), QStringLiteral("before|after"));
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Memo1().PlainText() == QStringLiteral("before|") + pasted + QStringLiteral("after"));
+}
+
+TEST_F(WindowStressTest, AnEditAfterUndoingAReplacementEndsItsRedo) {
+  Memo1().ReplaceText(QStringLiteral("first"));
+  Memo1().ReplaceText(QStringLiteral("second"));
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Memo1().PlainText(), QStringLiteral("first"));
+  QTest::keyClick(&Memo1(), Qt::Key_X);
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Memo1().PlainText(), QStringLiteral("firstx"));
+}
+
+// A lone surrogate is no character: the box shows U+FFFD, and the bytes say so.
+TEST_F(WindowStressTest, ALoneSurrogateShowsAsTheReplacementCharacter) {
+  const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
+  const QString shown = Utf8("a\uFFFDb\uFFFD");
+  QGuiApplication::clipboard()->setText(lone);
+  Find<QAction>("N2").trigger();
+  EXPECT_EQ(Memo1().PlainText(), shown);
+  const std::string replacement =
+      linkcoder::AddressToBytes("\uFFFD", linkcoder::Charset::Cp936).data;
+  EXPECT_EQ(Memo1().Text(), "a" + replacement + "b" + replacement);
+
+  TForm1 started(StartingInput({lone}));
+  EXPECT_EQ(started.findChild<TMemo*>(QStringLiteral("Memo1"))->PlainText(), shown);
 }
 
 }  // namespace

@@ -182,6 +182,20 @@ TEST_F(WindowTest, EachButtonReplacesTheOutputWithItsResult) {
   }
 }
 
+TEST_F(WindowTest, ReturnPressesTheFocusedButton) {
+  const SeenMessageBox seen = [this] {
+    SeenMessageBox shown;
+    const Answerer answerer([&shown] { return AnswerMessageBox(shown); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Button1 at start
+    return shown;
+  }();
+  EXPECT_EQ(seen.text, Utf8("你输入的不是迅雷链！"));
+  Memo1().setPlainText(QStringLiteral("abc"));
+  Find<QPushButton>("Button6").setFocus();
+  QTest::keyClick(&Find<QPushButton>("Button6"), Qt::Key_Return);
+  EXPECT_EQ(Memo2().toPlainText(), QStringLiteral("qqdl://YWJj"));
+}
+
 TEST_F(WindowTest, EncodingTwiceReplacesAndDoesNotAppend) {
   Memo1().setPlainText(QStringLiteral("abc"));
   Click("Button6");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "LineText.h"
 #include "link_schemes.h"
 #include "version.h"
 
@@ -14,5 +15,6 @@ void NameApplication() {
 std::optional<QString> StartingInput(const QStringList& arguments) {
   if (arguments.isEmpty()) return std::nullopt;
   if (arguments.size() > 1) return arguments.join(QLatin1Char(' '));
-  return QString::fromStdString(linkcoder::SpellLinkPrefix(arguments.front().toStdString()));
+  return QString::fromStdString(
+      linkcoder::SpellLinkPrefix(WithLoneSurrogatesReplaced(arguments.front()).toStdString()));
 }

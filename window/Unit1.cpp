@@ -32,7 +32,7 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TForm1>()) {
   ui->setupUi(this);
-  if (input) ui->Memo1->setPlainText(*input);
+  if (input) ui->Memo1->ReplaceText(*input);
   move(372, 342);
   ui->Memo1->SetPopupMenu(ui->PopupMenu2);
   ui->Memo2->SetPopupMenu(ui->PopupMenu1);
@@ -59,17 +59,14 @@ void TForm1::Button4Click() { ShowEncoded(linkcoder::Thunder, *ui->Memo1, *ui->M
 void TForm1::Button5Click() { ShowEncoded(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }
 void TForm1::Button6Click() { ShowEncoded(linkcoder::QQXuanfeng, *ui->Memo1, *ui->Memo2); }
 
-// Empties the box as an ordinary edit: Ctrl+Z brings the text back.
-void TForm1::Memo1Click() { ui->Memo1->SetText({}); }
+// Ctrl+Z brings the text back.
+void TForm1::Memo1Click() { ui->Memo1->ReplaceText({}); }
 
 void TForm1::N1Click() {
   ui->Memo2->setFocus();
   ui->Memo2->copy();  // the user's selection; without one the clipboard stays as it was
 }
 
-void TForm1::N2Click() {
-  ui->Memo1->selectAll();
-  ui->Memo1->PasteFromClipboard();
-}
+void TForm1::N2Click() { ui->Memo1->PasteFromClipboard(); }
 
 void TForm1::Label1Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kAuthorAddress))); }

@@ -3,6 +3,8 @@
 # Thunder link through the input box's menu, decode it, copy the address out
 # through the output box's menu, and read it back from the X clipboard; then
 # the same for a link handed over on the command line, as a browser does.
+# Then Return on the focused button, and a 10 MiB link: the window must sit idle
+# with it in a focused box, and its memory must not grow press after press.
 # Usage: window_e2e.sh PROGRAM SCREENSHOT.png   (run inside xvfb-run)
 set -euo pipefail
 program=$1
@@ -74,6 +76,53 @@ decode_and_copy_out
 import -window "$wid" "$screenshot"
 stop_window
 echo "window e2e: pasted $link, decoded it and copied out $address"
+
+# Return presses the focused button, 迅雷解密 at start: the prompt is no Thunder link.
+start_window
+xdotool windowactivate --sync "$wid" key Return
+message=$(timeout 10 xdotool search --sync --onlyvisible --name '^linkcoder$' | head -n 1)
+[ -n "$message" ] || fail "Return on 迅雷解密 showed no message box"
+xdotool key Return
+stop_window
+echo "window e2e: Return pressed the focused 迅雷解密"
+
+# The CPU seconds the program has used so far.
+cpu_seconds() { awk '{ printf "%.2f", ($14 + $15) / 100 }' "/proc/$pid/stat"; }
+resident_mib() { awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$pid/status"; }
+# Waits until the program has used no CPU for a moment: its press is done.
+wait_until_idle() {
+  local before after
+  for _ in $(seq 1 100); do
+    before=$(cpu_seconds)
+    sleep 0.3
+    after=$(cpu_seconds)
+    [ "$before" = "$after" ] && return
+  done
+  fail "the window kept the processor busy"
+}
+
+big_link=$(mktemp)
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR" "$big_link"' EXIT
+head -c $((7 << 20)) /dev/zero | tr '\0' 'a' | base64 -w0 | sed 's|^|thunder://QUF|' >"$big_link"
+start_window
+xclip -selection clipboard <"$big_link"
+choose_menu_item 100 50                              # 粘贴 the 10 MiB link into the box
+wait_until_idle
+before=$(cpu_seconds)
+sleep 3                                              # the caret blinks in the focused box
+idle=$(awk -v a="$before" -v b="$(cpu_seconds)" 'BEGIN { printf "%d", (b - a) * 100 / 3 }')
+[ "$idle" -le 25 ] || fail "idle with a 10 MiB link in the focused box, the window used $idle % of a core"
+xdotool mousemove --window "$wid" 436 35 click 1     # 迅雷解密; then Return presses it again
+wait_until_idle
+first=$(resident_mib)
+for _ in $(seq 2 10); do
+  xdotool key Return
+  wait_until_idle
+done
+last=$(resident_mib)
+[ "$last" -le $((first + 60)) ] || fail "memory grew from $first MiB after one press to $last MiB after ten"
+stop_window
+echo "window e2e: 10 MiB link idle at $idle % of a core; $first MiB after one press, $last MiB after ten"
 
 printf 'stale' | xclip -selection clipboard
 start_window "THUNDER://${link#thunder://}"
