@@ -114,8 +114,7 @@ class LineConverter {
     const Converted text =
         options_.charset ? BytesToText(result_, *options_.charset) : BytesToText(result_);
     if (!text.exact) return Fail(NotTextMessage(options_.charset));
-    // Not find_first_of, which calls memchr on its two characters for each one.
-    if (std::ranges::any_of(text.data, [](char c) { return c == '\r' || c == '\n'; })) {
+    if (HasLineBreak(text.data)) {
       return Fail("the address holds a line break, which one line cannot show; use --raw");
     }
     Show(text.data);

@@ -116,11 +116,17 @@ std::size_t TEncoder3to4::EncodeInto(std::string_view source, std::size_t count,
 
 void TDecoder4to3::SetDecodeTable(const CodeTable& table) {
   decodeTable_ = table;
-  vectorDecodes_ = DecodesInVectors(decodeTable_, fillChar_);
+  Configure();
 }
 
 void TDecoder4to3::SetFillChar(char fillChar) {
   fillChar_ = fillChar;
+  Configure();
+}
+
+void TDecoder4to3::Configure() {
+  values_.fill(255);
+  std::memcpy(values_.data() + 1, decodeTable_.data(), decodeTable_.size());
   vectorDecodes_ = DecodesInVectors(decodeTable_, fillChar_);
 }
 
@@ -131,11 +137,6 @@ void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destinatio
   if (text.empty()) {
     return;
   }
-  // Codes 0 and 128 to 255 have no entry of their own and count as 255.
-  std::array<std::uint8_t, 256> values;
-  values.fill(255);
-  std::memcpy(values.data() + 1, decodeTable_.data(), decodeTable_.size());
-
   const std::size_t start = destination.size();
   // Slack: each group is stored as four bytes, a vector block as more.
   destination.resize(start + text.size() / 4 * 3 + kDecodeOverrun);
@@ -152,7 +153,7 @@ void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destinatio
     // The block that held padding or a character outside the alphabet, or
     // the last few characters, or everything when the vector loops cannot read it.
     const char* const stop = vectorDecodes_ ? in + std::min(end - in, kScalarStretch) : end;
-    out = DecodeGroups(in, stop, values, fillChar_, out);
+    out = DecodeGroups(in, stop, values_, fillChar_, out);
     in = stop;
   }
   destination.resize(static_cast<std::size_t>(out - destination.data()));

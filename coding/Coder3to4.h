@@ -71,11 +71,17 @@ class TDecoder4to3 : public TDecoder {
   void SetFillChar(char fillChar);
 
  protected:
-  TDecoder4to3() = default;
+  TDecoder4to3() { Configure(); }
 
  private:
+  // Derives what decoding uses from the table and the padding.
+  void Configure();
+
   CodeTable decodeTable_{};
   char fillChar_ = '=';
+  // Every byte's value: codes 0 and 128 to 255 have no entry of their own and
+  // count as 255. Made when the settings change, not for each call.
+  std::array<std::uint8_t, 256> values_{};
   bool vectorDecodes_ = false;  // the settings are those the vector loops know
 };
 

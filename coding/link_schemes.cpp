@@ -64,6 +64,13 @@ Payload PayloadOf(const LinkScheme& scheme, std::string_view link) {
   return {text.substr(0, end.length), end.tailCut};
 }
 
+// One decoder for every link: it holds no state between calls, and making one
+// costs more than decoding a short link.
+const TDecoderMIME& MimeDecoder() {
+  static const TDecoderMIME decoder;
+  return decoder;
+}
+
 LinkDecodeResult Refusal(LinkDecodeStatus status, std::string_view message) {
   return {status, {}, message};
 }
@@ -175,7 +182,7 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view l
   Payload payload{};
   const LinkDecodeStatus status = CheckLink(scheme, link, prefixCase, payload);
   if (status != LinkDecodeStatus::Decoded) return Refusal(scheme, status);
-  const TDecoderMIME decoder;
+  const TDecoderMIME& decoder = MimeDecoder();
   CuttingSink cut(scheme.headCut, payload.tailCut, sink);
   std::string bytes;
   for (std::string_view& rest = payload.text; !rest.empty();
@@ -199,8 +206,7 @@ LinkDecodeResult DecodeLinkInto(const LinkScheme& scheme, std::string_view link,
   const LinkDecodeStatus status = CheckLink(scheme, link, prefixCase, payload);
   if (status != LinkDecodeStatus::Decoded) return Refusal(scheme, status);
   try {
-    const TDecoderMIME decoder;
-    decoder.DecodeToStream(payload.text, address);
+    MimeDecoder().DecodeToStream(payload.text, address);
   } catch (const std::exception&) {
     address.clear();
     return Refusal(scheme, LinkDecodeStatus::BadPayload);

@@ -1,7 +1,12 @@
 #include "Utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace linkcoder {
 namespace {
@@ -82,7 +87,10 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-bool IsAsciiLine(std::string_view text) {
+namespace {
+
+// The portable checks, a word at a time; the vector ones finish with them.
+bool IsAsciiLineInWords(std::string_view text) {
   std::size_t at = 0;
   for (; text.size() - at >= sizeof(Word); at += sizeof(Word)) {
     const Word word = LoadWord(text.data() + at);
@@ -94,7 +102,19 @@ bool IsAsciiLine(std::string_view text) {
   return true;
 }
 
-LineSpan FindLineEnd(std::string_view text) {
+bool HasLineBreakInWords(std::string_view text) {
+  std::size_t at = 0;
+  for (; text.size() - at >= sizeof(Word); at += sizeof(Word)) {
+    const Word word = LoadWord(text.data() + at);
+    if (HasByte(word, '\n') || HasByte(word, '\r')) return true;
+  }
+  for (const char c : text.substr(at)) {
+    if (c == '\n' || c == '\r') return true;
+  }
+  return false;
+}
+
+LineSpan FindLineEndInWords(std::string_view text) {
   std::size_t at = 0;
   Word seen = 0;
   for (; text.size() - at >= sizeof(Word); at += sizeof(Word)) {
@@ -106,6 +126,69 @@ LineSpan FindLineEnd(std::string_view text) {
   for (; at < text.size() && text[at] != '\n'; ++at) ascii = ascii && IsAsciiByte(text[at]);
   return {at, ascii};
 }
+
+#if defined(__SSE2__)
+
+constexpr std::size_t kBlock = sizeof(__m128i);
+
+__m128i LoadBlock(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+// One bit for each byte of `block` that is CR or LF.
+__m128i LineBreaks(__m128i block) {
+  return _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                      _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+}
+
+#endif
+
+}  // namespace
+
+#if defined(__SSE2__)
+
+// Sixteen bytes at a time: every x86-64 processor has SSE2.
+bool IsAsciiLine(std::string_view text) {
+  std::size_t at = 0;
+  for (; text.size() - at >= kBlock; at += kBlock) {
+    const __m128i block = LoadBlock(text.data() + at);
+    // A byte's high bit is set when it is not ASCII, and in the CR and LF bytes' marks.
+    if (_mm_movemask_epi8(_mm_or_si128(block, LineBreaks(block))) != 0) return false;
+  }
+  return IsAsciiLineInWords(text.substr(at));
+}
+
+bool HasLineBreak(std::string_view text) {
+  std::size_t at = 0;
+  for (; text.size() - at >= kBlock; at += kBlock) {
+    if (_mm_movemask_epi8(LineBreaks(LoadBlock(text.data() + at))) != 0) return true;
+  }
+  return HasLineBreakInWords(text.substr(at));
+}
+
+LineSpan FindLineEnd(std::string_view text) {
+  std::size_t at = 0;
+  int highBits = 0;  // of the blocks before `at`
+  for (; text.size() - at >= kBlock; at += kBlock) {
+    const __m128i block = LoadBlock(text.data() + at);
+    const int lineFeeds = _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
+    if (lineFeeds != 0) {
+      const int before = std::countr_zero(static_cast<unsigned>(lineFeeds));
+      const int beforeMask = (1 << before) - 1;
+      const bool ascii = highBits == 0 && (_mm_movemask_epi8(block) & beforeMask) == 0;
+      return {at + static_cast<std::size_t>(before), ascii};
+    }
+    highBits |= _mm_movemask_epi8(block);
+  }
+  const LineSpan rest = FindLineEndInWords(text.substr(at));
+  return {at + rest.length, highBits == 0 && rest.ascii};
+}
+
+#else
+
+bool IsAsciiLine(std::string_view text) { return IsAsciiLineInWords(text); }
+bool HasLineBreak(std::string_view text) { return HasLineBreakInWords(text); }
+LineSpan FindLineEnd(std::string_view text) { return FindLineEndInWords(text); }
+
+#endif
 
 std::string Utf8OrPercentEscaped(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);

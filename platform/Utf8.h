@@ -1,5 +1,5 @@
 // Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.
-// The checks go a word at a time over ASCII, which most of a link or an address is.
+// The checks go a word or a vector at a time over ASCII, which most of a link or an address is.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,9 @@ std::string Utf8OrPercentEscaped(std::string_view bytes);
 
 // ASCII with no CR or LF: text that one line shows as it is.
 bool IsAsciiLine(std::string_view text);
+
+// Whether `text` holds a CR or a LF.
+bool HasLineBreak(std::string_view text);
 
 // The bytes of `text` before its first LF (all of them when it has none), and
 // whether they are ASCII: the search and the check in one pass.
