@@ -5,7 +5,8 @@
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  if (const std::optional<int> status = AnswerHelpOrVersion(argc, argv)) return *status;
+  const std::unique_ptr<QApplication> app = StartApplication(argc, argv);
   NameApplication();
   TForm1 form(StartingInput(QApplication::arguments().mid(1)));
   form.show();

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include "Answerer.h"
 #include "Application.h"
 #include "CodePage.h"
+#include "Placement.h"
 #include "TLabel.h"
 #include "TMemo.h"
 #include "Unit1.h"
@@ -87,7 +89,8 @@ TEST_F(WindowTest, WindowIsFixedPlacedCaptionedAndHasNoMaximizeButton) {
   EXPECT_EQ(form_.size(), QSize(505, 269));
   EXPECT_EQ(form_.minimumSize(), QSize(505, 269));
   EXPECT_EQ(form_.maximumSize(), QSize(505, 269));
-  EXPECT_EQ(form_.pos(), QPoint(372, 342));
+  EXPECT_EQ(form_.pos(), FitOnScreen(QRect(QPoint(372, 342), form_.size()),
+                                     form_.screen()->availableGeometry()));
   const Qt::WindowFlags flags = form_.windowFlags();
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -327,6 +330,59 @@ TEST_F(WindowTest, ClickingTheLabelOpensTheAuthorsPage) {
 }  // namespace
 
 namespace {
+
+struct CommandLineCase {
+  QStringList arguments;
+  bool display;
+  int status;
+  const char* printed;  // the start of what it prints
+};
+
+TEST(WindowCommandLine, AnswersHelpAndVersionAndSaysWhenThereIsNoDisplay) {
+  const CommandLineCase cases[] = {
+      {{QStringLiteral("--version")}, true, 0, "linkcoder 1."},
+      {{QStringLiteral("-v")}, true, 0, "linkcoder 1."},
+      {{QStringLiteral("--help")}, false, 0, "Usage: "},
+      {{QStringLiteral("thunder://QUFhYmNaWg==")}, false, 1, "linkcoder: no display"},
+  };
+  for (const CommandLineCase& c : cases) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (c.display)
+      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(LINKCODER_WINDOW), c.arguments);
+    ASSERT_TRUE(program.waitForFinished(20000)) << c.arguments.join(' ').toStdString();
+    const QString printed = QString::fromLocal8Bit(program.readAll());
+    EXPECT_EQ(program.exitCode(), c.status) << printed.toStdString();
+    EXPECT_TRUE(printed.startsWith(QString::fromLatin1(c.printed))) << printed.toStdString();
+    if (c.status == 1) {
+      EXPECT_EQ(printed.count(u'\n'), 1) << printed.toStdString();
+    }
+  }
+}
+
+struct PlacementCase {
+  QRect available;
+  QPoint placed;
+};
+
+TEST(WindowPlacement, MovesJustAsFarAsItTakesToFitTheScreen) {
+  const PlacementCase cases[] = {
+      {{0, 0, 1280, 1024}, {372, 342}},  // fits where it was drawn
+      {{0, 0, 853, 682}, {348, 342}},    // 1280 x 1024 at a scale of 1.5
+      {{0, 0, 800, 600}, {295, 331}},
+      {{0, 30, 1280, 560}, {372, 321}},    // a panel along the top
+      {{100, 100, 400, 200}, {100, 100}},  // smaller than the window: its corner on the screen
+  };
+  for (const PlacementCase& c : cases) {
+    EXPECT_EQ(FitOnScreen(QRect(372, 342, 505, 269), c.available), c.placed) << c.available.width();
+  }
+}
 
 struct StartCase {
   QStringList arguments;

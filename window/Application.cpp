@@ -1,6 +1,10 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "LineText.h"
 #include "link_schemes.h"
@@ -17,4 +21,53 @@ std::optional<QString> StartingInput(const QStringList& arguments) {
   if (arguments.size() > 1) return arguments.join(QLatin1Char(' '));
   return QString::fromStdString(
       linkcoder::SpellLinkPrefix(WithLoneSurrogatesReplaced(arguments.front()).toStdString()));
+}
+
+std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
+  // Only a command line with an option pays for parsing it.
+  bool hasOption = false;
+  for (int i = 1; i < argc; ++i)
+    hasOption = hasOption || std::string_view(argv[i]).starts_with('-');
+  if (!hasOption) return std::nullopt;
+  const QCoreApplication app(argc, argv);
+  NameApplication();
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Converts download addresses to Thunder, FlashGet and QQ Xuanfeng links and back."));
+  parser.addPositionalArgument(QStringLiteral("link"),
+                               QStringLiteral("A link or text to put into the input box."),
+                               QStringLiteral("[link]"));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  if (!parser.parse(QCoreApplication::arguments())) return std::nullopt;
+  if (parser.isSet(help)) {
+    std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::printf("linkcoder %s\n", LINKCODER_VERSION);
+    return 0;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// While the platform starts, the only fatal message is that no display could be reached.
+void ReportNoDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;
+  std::fputs(
+      "linkcoder: no display to open the window on (is DISPLAY set?); linkcoder-cli converts "
+      "links without one\n",
+      stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
+  const QtMessageHandler previous = qInstallMessageHandler(ReportNoDisplay);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  return app;
 }

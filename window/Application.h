@@ -1,8 +1,10 @@
 // What the program tells Qt about itself before it shows a window.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // Names the application "linkcoder", which titles every message box, and
@@ -14,3 +16,11 @@ void NameApplication();
 // is, with a link prefix in the schemes' own spelling; more than one joined
 // by spaces, as they were typed.
 std::optional<QString> StartingInput(const QStringList& arguments);
+
+// For --help and --version (and their short forms): prints the usage or the
+// version and gives the exit status 0; nothing for any other command line.
+std::optional<int> AnswerHelpOrVersion(int argc, char** argv);
+
+// The application, or, when there is no display to open a window on, a
+// one-line message that names linkcoder-cli and the exit status 1.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);

@@ -1,9 +1,11 @@
 #include "Unit1.h"
 
 #include <QDesktopServices>
+#include <QScreen>
 #include <QUrl>
 
 #include "Dialogs.h"
+#include "Placement.h"
 #include "link_schemes.h"
 #include "ui_Unit1.h"
 
@@ -33,7 +35,7 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
       ui(std::make_unique<Ui::TForm1>()) {
   ui->setupUi(this);
   if (input) ui->Memo1->ReplaceText(*input);
-  move(372, 342);
+  move(FitOnScreen(QRect(QPoint(372, 342), size()), screen()->availableGeometry()));
   ui->Memo1->SetPopupMenu(ui->PopupMenu2);
   ui->Memo2->SetPopupMenu(ui->PopupMenu1);
   ui->Button1->setFocus();
