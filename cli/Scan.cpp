@@ -78,7 +78,7 @@ class LinkPrinter {
             {"scheme", scheme->name},
             {"address", Utf8OrPercentEscaped(result.bytes)},
             {"file_name", fileName},
-            {"input", name.empty() ? "-" : name},
+            {"input", name.empty() ? "-" : Utf8OrPercentEscaped(name)},
             {"line", link.line},
             {"column", link.column},
         }
@@ -167,7 +167,8 @@ void ScanInput(int fd, std::string_view name, LinkPrinter& printer) {
 
 }  // namespace
 
-ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
+ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter& errors,
+                     const PathBytes& pathBytes) {
   LinkPrinter printer(options, out, errors);
   if (options.inputs.empty()) ScanInput(in, {}, printer);
   for (const std::string_view input : options.inputs) {
@@ -177,7 +178,7 @@ ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter&
     }
     std::optional<InputFile> file;
     try {
-      file.emplace(std::string(input));
+      file.emplace(pathBytes(input));
     } catch (const std::system_error& error) {
       printer.ReportUnreadable(input, "cannot open", error);
       continue;

@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
         out.Flush();
         return cli::kSuccess;
       case cli::Command::Scan:
-        return cli::ScanLinks(options, STDIN_FILENO, out, errors);
+        // A file is opened by the bytes it was named with, whatever the locale.
+        return cli::ScanLinks(options, STDIN_FILENO, out, errors,
+                              [&charset](std::string_view path) { return charset.FromUtf8(path); });
       case cli::Command::Convert:
       case cli::Command::Encode:
       case cli::Command::Decode:

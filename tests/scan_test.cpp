@@ -1,6 +1,8 @@
 // linkcoder-cli scan and convert, run as the built program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -127,6 +129,17 @@ TEST(CliScan, WritesOneJsonObjectPerLinkFromSeveralFiles) {
   for (const FixtureLink& link : kChatLinks) expected.push_back(Expected(link, kChat));
   EXPECT_EQ(ParsedLines(run.out), expected);
   EXPECT_EQ(run.status, 1);
+}
+
+TEST(CliScan, NamesAFileWhoseNameIsNoUtf8InValidJson) {
+  const std::string path = testing::TempDir() + "scan-\xB5\xE7.txt";
+  std::ofstream(path, std::ios::binary) << "qqdl://YWJj\n";
+  const CliRun run = Cli({"scan", "--format", "json", path});
+  std::remove(path.c_str());
+  const std::vector<json> objects = ParsedLines(run.out);
+  ASSERT_EQ(objects.size(), 1u) << run.err;
+  EXPECT_EQ(objects[0]["input"], testing::TempDir() + "scan-%B5%E7.txt");
+  EXPECT_EQ(run.status, 0);
 }
 
 TEST(CliScan, ReadsStandardInputAloneOrAmongFiles) {

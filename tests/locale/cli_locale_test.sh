@@ -15,6 +15,10 @@ if ! localedef -i zh_CN -f GBK "$scratch/zh_CN.GBK" > "$scratch/localedef.log" 2
   exit 77
 fi
 
+# A file with a GBK name, which scan opens by the bytes it was named with.
+printf 'qqdl://YWJj\n' > "$scratch/$(printf '%s' 下载.html | iconv -f UTF-8 -t GBK)"
+cd "$scratch"
+
 # locale | its character set | stream | expected (contained in the stream) | arguments
 # Arguments and expectations are written here in UTF-8 and handed over in the
 # locale's set; in the C locale bytes are bytes, so UTF-8 stays UTF-8.
@@ -23,6 +27,8 @@ cases=(
   "zh_CN.GBK|GBK|out|thunder://QUFodHRwOi8vwP3X0y5jbi/OxLz+LnppcFpa|encode --scheme thunder http://例子.cn/文件.zip"
   "zh_CN.GBK|GBK|err|linkcoder-cli: argument 1: 请确认你输入的没有空格！|decode thunder://abc"
   "zh_CN.GBK|GBK|err|'例子'|encode --scheme 例子"
+  "zh_CN.GBK|GBK|out|abc|scan 下载.html"
+  "zh_CN.GBK|GBK|err|linkcoder-cli: 没有.html: cannot open|scan 没有.html"
   "C.UTF-8|UTF-8|out|thunder://QUFodHRwOi8v5L6L5a2QLmNuL+aWh+S7ti56aXBaWg==|encode --scheme thunder --charset utf-8 http://例子.cn/文件.zip"
   "C.UTF-8|UTF-8|err|linkcoder-cli: argument 1: 请确认你输入的没有空格！|decode thunder://abc"
   "C|UTF-8|out|thunder://QUFodHRwOi8v5L6L5a2QLmNuL+aWh+S7ti56aXBaWg==|encode --scheme thunder --charset utf-8 http://例子.cn/文件.zip"
