@@ -37,8 +37,12 @@ class InputFile {
   int fd_;
 };
 
-bool HoldsAny(std::string_view text, std::string_view bytes) {
-  return text.find_first_of(bytes) != std::string_view::npos;
+bool HoldsLineBreak(std::string_view text) {
+  return std::ranges::any_of(text, [](char c) { return c == '\r' || c == '\n'; });
+}
+
+bool HoldsTabOrLineBreak(std::string_view text) {
+  return HoldsLineBreak(text) || text.find('\t') != std::string_view::npos;
 }
 
 // Decodes each link found in one input and writes it as the format asks.
@@ -53,7 +57,9 @@ class LinkPrinter {
     const LinkScheme* scheme = FindLinkScheme(link.text);
     LinkDecodeResult result = DecodeLink(*scheme, link.text, PrefixCase::Any);
     std::string_view failure = result.message;
-    const std::string fileName = failure.empty() ? FileNameOf(result.bytes) : std::string();
+    const std::string fileName = failure.empty() && options_.format != ScanFormat::Address
+                                     ? FileNameOf(result.bytes)
+                                     : std::string();
     if (failure.empty()) failure = WhatTheFormatCannotShow(result.bytes, fileName);
     if (!failure.empty()) {
       Report(link, name, failure);
@@ -73,16 +79,15 @@ class LinkPrinter {
         out_.Write(fileName);
         break;
       case ScanFormat::Json:
-        out_.Write(nlohmann::ordered_json{
-            {"link", link.text},
-            {"scheme", scheme->name},
-            {"address", Utf8OrPercentEscaped(result.bytes)},
-            {"file_name", fileName},
-            {"input", name.empty() ? "-" : Utf8OrPercentEscaped(name)},
-            {"line", link.line},
-            {"column", link.column},
-        }
-                       .dump());
+        // One object whose members keep their order and their room from link to link.
+        record_["link"] = link.text;
+        record_["scheme"] = scheme->name;
+        record_["address"] = Utf8OrPercentEscaped(result.bytes);
+        record_["file_name"] = fileName;
+        record_["input"] = name.empty() ? "-" : Utf8OrPercentEscaped(name);
+        record_["line"] = link.line;
+        record_["column"] = link.column;
+        out_.Write(record_.dump());
         break;
     }
     out_.Write("\n");
@@ -109,11 +114,11 @@ class LinkPrinter {
                                            std::string_view fileName) const {
     switch (options_.format) {
       case ScanFormat::Address:
-        if (HoldsAny(address, "\r\n"))
+        if (HoldsLineBreak(address))
           return "the address holds a line break, which one line cannot show; use --format json";
         break;
       case ScanFormat::Tsv:
-        if (HoldsAny(address, "\t\r\n") || HoldsAny(fileName, "\t\r\n"))
+        if (HoldsTabOrLineBreak(address) || HoldsTabOrLineBreak(fileName))
           return "the address or its file name holds a tab or a line break, which a tsv field "
                  "cannot hold; use --format json";
         break;
@@ -139,6 +144,7 @@ class LinkPrinter {
   FdWriter& out_;
   FdWriter& errors_;
   std::unordered_set<std::string> seen_;
+  nlohmann::ordered_json record_;
   bool found_ = false;
   bool decodeFailed_ = false;
   bool readFailed_ = false;

@@ -61,21 +61,54 @@ char Unescaped(std::string_view escape) {
 
 constexpr std::string_view kHtmlAmpersand = "&amp;";
 
+// Held bytes are undecided only while a scheme name, its "://", an escape or
+// "&amp;" and the byte after it may be cut: these many more settle them.
+constexpr std::size_t kSettlingBytes = 16;
+static_assert(kSettlingBytes > kLongestName + kSeparator.size() &&
+              kSettlingBytes > kHtmlAmpersand.size() + 1);
+
 }  // namespace
 
 LinkFinder::LinkFinder(Sink sink) : sink_(std::move(sink)) {}
 
 void LinkFinder::Feed(std::string_view piece) {
-  buffer_.append(piece);
-  Scan(false);
+  if (!buffer_.empty()) {
+    // What is held is settled with the start of the piece; what is undecided
+    // then lies within that start, and the rest of the piece is scanned where
+    // it is, uncopied.
+    const std::size_t held = buffer_.size();
+    const std::size_t head = std::min(piece.size(), kSettlingBytes);
+    buffer_.append(piece.substr(0, head));
+    text_ = buffer_;
+    const std::size_t keep = Scan(false);
+    if (head == piece.size()) {
+      Hold(keep);
+      return;
+    }
+    piece.remove_prefix(keep - held);
+    buffer_.clear();
+  }
+  text_ = piece;
+  Hold(Scan(false));
 }
 
-void LinkFinder::Finish() { Scan(true); }
+void LinkFinder::Finish() {
+  text_ = buffer_;
+  Hold(Scan(true));
+}
 
-void LinkFinder::Scan(bool final) {
+void LinkFinder::Hold(std::size_t keep) {
+  if (text_.data() == buffer_.data()) {
+    buffer_.erase(0, keep);
+  } else {
+    buffer_.assign(text_.substr(keep));
+  }
+}
+
+std::size_t LinkFinder::Scan(bool final) {
   std::size_t at = resumeAt_;
   for (;;) {
-    if (!inLink_ && at == buffer_.size()) break;
+    if (!inLink_ && at == text_.size()) break;
     const bool wasInLink = inLink_;
     at = inLink_ ? ReadLink(at, final) : Search(at, final);
     // Stopped without a change of state: the rest waits for more text.
@@ -86,32 +119,32 @@ void LinkFinder::Scan(bool final) {
   if (!inLink_) keep = std::max(floor_, at - std::min(at, kLongestName));
   CountLinesBefore(keep);
   bufferStart_ += keep;
-  buffer_.erase(0, keep);
   resumeAt_ = at - keep;
   floor_ = 0;
+  return keep;
 }
 
 std::size_t LinkFinder::Search(std::size_t from, bool final) {
-  const std::size_t size = buffer_.size();
+  const std::size_t size = text_.size();
   // A colon near the end is looked at once the "//" after it has arrived.
   const std::size_t stop =
       final ? size : std::max(from, size - std::min(size, kSeparator.size() - 1));
   while (from < stop) {
-    const void* found = std::memchr(buffer_.data() + from, ':', stop - from);
+    const void* found = std::memchr(text_.data() + from, ':', stop - from);
     if (found == nullptr) break;
     const std::size_t colon =
-        static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+        static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
     from = colon + 1;
-    if (std::string_view(buffer_).substr(colon, kSeparator.size()) != kSeparator) continue;
+    if (text_.substr(colon, kSeparator.size()) != kSeparator) continue;
     for (const LinkScheme* scheme : LinkSchemes) {
       const std::string_view name = NameOf(*scheme);
       if (colon < floor_ + name.size()) continue;
       const std::size_t start = colon - name.size();
-      if (!EqualsAnyCase(std::string_view(buffer_).substr(start, name.size()), name)) continue;
+      if (!EqualsAnyCase(text_.substr(start, name.size()), name)) continue;
       CountLinesBefore(start);
       link_.line = line_;
       link_.column = bufferStart_ + start - lineStart_ + 1;
-      link_.text.assign(buffer_, start, name.size() + kSeparator.size());
+      link_.text.assign(text_.substr(start, name.size() + kSeparator.size()));
       prefixLength_ = link_.text.size();
       siteTag_ = scheme->siteTag;
       inTag_ = false;
@@ -123,7 +156,7 @@ std::size_t LinkFinder::Search(std::size_t from, bool final) {
 }
 
 std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
-  const std::string_view text(buffer_);
+  const std::string_view text = text_;
   while (at < text.size()) {
     const char c = text[at];
     if (inTag_ ? IsLetterOrDigit(c) : IsPayloadByte(c)) {
@@ -170,9 +203,9 @@ void LinkFinder::EndLink(std::size_t at) {
 void LinkFinder::CountLinesBefore(std::size_t index) {
   std::size_t from = static_cast<std::size_t>(counted_ - bufferStart_);
   while (from < index) {
-    const void* found = std::memchr(buffer_.data() + from, '\n', index - from);
+    const void* found = std::memchr(text_.data() + from, '\n', index - from);
     if (found == nullptr) break;
-    from = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()) + 1;
+    from = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) + 1;
     ++line_;
     lineStart_ = bufferStart_ + from;
   }

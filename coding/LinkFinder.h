@@ -40,18 +40,22 @@ class LinkFinder {
   void Finish();
 
  private:
-  // `final`: no more text comes. Each returns where in buffer_ it stopped.
-  void Scan(bool final);
+  // Each works on text_; `final`: no more text comes. Scan returns how much
+  // of text_ is decided, the others where in text_ they stopped.
+  std::size_t Scan(bool final);
   std::size_t Search(std::size_t from, bool final);
   std::size_t ReadLink(std::size_t from, bool final);
   void EndLink(std::size_t at);
   void CountLinesBefore(std::size_t index);
+  // Holds on to what is undecided: text_ from `keep` on.
+  void Hold(std::size_t keep);
 
   Sink sink_;
-  std::string buffer_;             // what is not yet decided, then the new piece
-  std::size_t resumeAt_ = 0;       // in buffer_: where the scan goes on
-  std::size_t floor_ = 0;          // in buffer_: where the last link ended
-  std::uint64_t bufferStart_ = 0;  // offset of buffer_[0] in the whole text
+  std::string buffer_;             // a few undecided bytes, held for the next piece
+  std::string_view text_;          // what is scanned: buffer_, or the piece itself
+  std::size_t resumeAt_ = 0;       // in text_: where the scan goes on
+  std::size_t floor_ = 0;          // in text_: where the last link ended
+  std::uint64_t bufferStart_ = 0;  // offset of text_[0] in the whole text
   std::uint64_t counted_ = 0;      // line ends before this offset are counted
   std::uint64_t line_ = 1;
   std::uint64_t lineStart_ = 0;  // offset of the first byte of line_

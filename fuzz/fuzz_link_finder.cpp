@@ -52,7 +52,7 @@ bool IsLinkByte(char c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t pieceSize = data[0] % 16 + 1;
+  const std::size_t pieceSize = data[0] % 64 + 1;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   const std::vector<FoundLink> links = Find(text, text.size() + 1);

@@ -44,7 +44,8 @@ std::string_view MagnetName(std::string_view address) {
 
 // The last segment of the path, after the host when there is one.
 std::string_view LastPathSegment(std::string_view address) {
-  std::string_view path = address.substr(0, address.find_first_of("?#"));
+  const auto query = std::ranges::find_if(address, [](char c) { return c == '?' || c == '#'; });
+  std::string_view path = address.substr(0, static_cast<std::size_t>(query - address.begin()));
   const std::size_t separator = path.find("://");
   if (separator != std::string_view::npos) {
     const std::size_t pathStart = path.find('/', separator + 3);
