@@ -38,7 +38,7 @@ class InputFile {
 };
 
 bool HoldsLineBreak(std::string_view text) {
-  return std::ranges::any_of(text, [](char c) { return c == '\r' || c == '\n'; });
+  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
 }
 
 bool HoldsTabOrLineBreak(std::string_view text) {
@@ -55,24 +55,24 @@ class LinkPrinter {
   void Print(const FoundLink& link, std::string_view name) {
     found_ = true;
     const LinkScheme* scheme = FindLinkScheme(link.text);
-    LinkDecodeResult result = DecodeLink(*scheme, link.text, PrefixCase::Any);
-    std::string_view failure = result.message;
+    std::string_view failure =
+        DecodeLinkInto(*scheme, link.text, address_, PrefixCase::Any).message;
     const std::string fileName = failure.empty() && options_.format != ScanFormat::Address
-                                     ? FileNameOf(result.bytes)
+                                     ? FileNameOf(address_)
                                      : std::string();
-    if (failure.empty()) failure = WhatTheFormatCannotShow(result.bytes, fileName);
+    if (failure.empty()) failure = WhatTheFormatCannotShow(address_, fileName);
     if (!failure.empty()) {
       Report(link, name, failure);
       return;
     }
-    if (options_.unique && !seen_.insert(result.bytes).second) return;
+    if (options_.unique && !seen_.insert(address_).second) return;
     switch (options_.format) {
       case ScanFormat::Address:
-        out_.Write(result.bytes);
+        out_.Write(address_);
         break;
       case ScanFormat::Tsv:
         for (const std::string_view field :
-             {std::string_view(link.text), scheme->name, std::string_view(result.bytes)}) {
+             {std::string_view(link.text), scheme->name, std::string_view(address_)}) {
           out_.Write(field);
           out_.Write("\t");
         }
@@ -82,7 +82,7 @@ class LinkPrinter {
         // One object whose members keep their order and their room from link to link.
         record_["link"] = link.text;
         record_["scheme"] = scheme->name;
-        record_["address"] = Utf8OrPercentEscaped(result.bytes);
+        record_["address"] = Utf8OrPercentEscaped(address_);
         record_["file_name"] = fileName;
         record_["input"] = name.empty() ? "-" : Utf8OrPercentEscaped(name);
         record_["line"] = link.line;
@@ -143,6 +143,7 @@ class LinkPrinter {
   const CliOptions& options_;
   FdWriter& out_;
   FdWriter& errors_;
+  std::string address_;  // the address of the link at hand; its room is kept
   std::unordered_set<std::string> seen_;
   nlohmann::ordered_json record_;
   bool found_ = false;

@@ -50,6 +50,26 @@ constexpr std::array<bool, 256> kPayloadBytes = [] {
 
 bool IsPayloadByte(char c) { return kPayloadBytes[static_cast<unsigned char>(c)]; }
 
+constexpr std::array<bool, 256> kTagBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = IsLetterOrDigit(static_cast<char>(c));
+  return table;
+}();
+
+// Where the run of bytes that `table` holds, from `at` on, ends. Eight bytes
+// are looked up at a time, with one branch for them: most of a page that is
+// scanned is the payloads of its links.
+std::size_t RunEnd(std::string_view text, std::size_t at, const std::array<bool, 256>& table) {
+  const auto* byte = reinterpret_cast<const unsigned char*>(text.data()) + at;
+  const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
+  while (end - byte >= 8 && (table[byte[0]] & table[byte[1]] & table[byte[2]] & table[byte[3]] &
+                             table[byte[4]] & table[byte[5]] & table[byte[6]] & table[byte[7]])) {
+    byte += 8;
+  }
+  while (byte != end && table[*byte]) ++byte;
+  return static_cast<std::size_t>(byte - reinterpret_cast<const unsigned char*>(text.data()));
+}
+
 // What "%3D", "%2B" or "%2F" (in either case) at the start of `escape` stands
 // for, or 0 for any other escape.
 char Unescaped(std::string_view escape) {
@@ -160,9 +180,7 @@ std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
   while (at < text.size()) {
     const char c = text[at];
     if (inTag_ ? IsLetterOrDigit(c) : IsPayloadByte(c)) {
-      std::size_t end = at + 1;
-      while (end < text.size() && (inTag_ ? IsLetterOrDigit(text[end]) : IsPayloadByte(text[end])))
-        ++end;
+      const std::size_t end = RunEnd(text, at, inTag_ ? kTagBytes : kPayloadBytes);
       link_.text.append(text.substr(at, end - at));
       at = end;
       continue;
