@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "link_schemes.h"
@@ -39,19 +40,23 @@ constexpr bool IsLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// 1 for each byte that a run holds; bytes, not bools, so that eight lookups
+// combine with one bitwise and.
+using ByteTable = std::array<std::uint8_t, 256>;
+
 // The Base64 alphabet and its padding: what a payload is made of.
-constexpr std::array<bool, 256> kPayloadBytes = [] {
-  std::array<bool, 256> table{};
+constexpr ByteTable kPayloadBytes = [] {
+  ByteTable table{};
   for (int c = 0; c < 256; ++c) {
     table[c] = IsLetterOrDigit(static_cast<char>(c)) || c == '+' || c == '/' || c == '=';
   }
   return table;
 }();
 
-bool IsPayloadByte(char c) { return kPayloadBytes[static_cast<unsigned char>(c)]; }
+bool IsPayloadByte(char c) { return kPayloadBytes[static_cast<unsigned char>(c)] != 0; }
 
-constexpr std::array<bool, 256> kTagBytes = [] {
-  std::array<bool, 256> table{};
+constexpr ByteTable kTagBytes = [] {
+  ByteTable table{};
   for (int c = 0; c < 256; ++c) table[c] = IsLetterOrDigit(static_cast<char>(c));
   return table;
 }();
@@ -59,7 +64,7 @@ constexpr std::array<bool, 256> kTagBytes = [] {
 // Where the run of bytes that `table` holds, from `at` on, ends. Eight bytes
 // are looked up at a time, with one branch for them: most of a page that is
 // scanned is the payloads of its links.
-std::size_t RunEnd(std::string_view text, std::size_t at, const std::array<bool, 256>& table) {
+std::size_t RunEnd(std::string_view text, std::size_t at, const ByteTable& table) {
   const auto* byte = reinterpret_cast<const unsigned char*>(text.data()) + at;
   const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
   while (end - byte >= 8 && (table[byte[0]] & table[byte[1]] & table[byte[2]] & table[byte[3]] &
