@@ -29,4 +29,5 @@ peak "encode, one line" "'$cli' encode --scheme qqdl < line" line
 peak "decode, one line" "'$cli' decode < line.link" line.link
 peak "--raw decode from a file" "'$cli' decode --raw < bytes.link" bytes.link
 peak "--raw decode from a pipe" "cat bytes.link | '$cli' decode --raw" bytes.link
+peak "--raw encode from a file" "'$cli' encode --scheme qqdl --raw < bytes" bytes
 peak "--raw encode from a pipe" "cat bytes | '$cli' encode --scheme qqdl --raw" bytes

@@ -154,7 +154,9 @@ constexpr std::size_t kReadPiece = std::size_t{1} << 18;
 // Whole groups of three bytes per piece, so that no piece waits for the next.
 constexpr std::size_t kEncodePiece = 3 << 16;
 
-ExitStatus EncodeRaw(const CliOptions& options, int in, FdWriter& out) {
+// Encodes what `readAll` hands to the sink it is given, piece by piece.
+template <class ReadAll>
+ExitStatus EncodeRaw(const CliOptions& options, FdWriter& out, ReadAll readAll) {
   // Made at the first piece, so that an input that cannot be read at all
   // writes nothing, not even the prefix.
   std::optional<LinkEncoder> encoder;
@@ -162,7 +164,7 @@ ExitStatus EncodeRaw(const CliOptions& options, int in, FdWriter& out) {
     if (!encoder)
       encoder.emplace(*options.scheme, [&out](std::string_view piece) { out.Write(piece); });
   };
-  ReadPieces(in, kEncodePiece, [&](std::string_view piece) {
+  readAll([&](std::string_view piece) {
     start();
     encoder->Feed(piece);
   });
@@ -170,6 +172,17 @@ ExitStatus EncodeRaw(const CliOptions& options, int in, FdWriter& out) {
   encoder->Finish();
   out.Flush();
   return kSuccess;
+}
+
+// A mapped file in pieces, the pages of each let go of once it is used, so
+// that memory stays bounded however large the file is.
+void ReadMappedPieces(MappedInput& input, std::size_t size,
+                      const std::function<void(std::string_view)>& sink) {
+  const std::string_view all = input.View();
+  for (std::size_t at = 0; at < all.size(); at += size) {
+    sink(all.substr(at, size));
+    input.ReleaseBefore(std::min(all.size(), at + size));
+  }
 }
 
 ExitStatus ReportDecode(std::string_view failure, FdWriter& errors) {
@@ -253,8 +266,14 @@ ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWrit
 }
 
 ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
-  if (options.command == Command::Encode) return EncodeRaw(options, in, out);
+  // A file is read through a mapping: no copy of its bytes into a buffer.
   MappedInput input(in);
+  if (options.command == Command::Encode) {
+    return EncodeRaw(options, out, [&](const auto& sink) {
+      if (input.Mapped()) return ReadMappedPieces(input, kEncodePiece, sink);
+      ReadPieces(in, kEncodePiece, sink);
+    });
+  }
   return input.Mapped() ? DecodeMapped(options, input, out, errors)
                         : DecodeStreamed(options, in, out, errors);
 }

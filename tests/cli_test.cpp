@@ -204,6 +204,12 @@ TEST(CliRaw, CarriesSixtyFourMebibytesBothWaysThroughPipesAndFiles) {
     const CliRun mapped = CliFromFile("decode --raw", link.Path());
     EXPECT_EQ(mapped.status, 0) << mapped.err;
     EXPECT_TRUE(mapped.out == bytes) << scheme->name;
+
+    const TempFile file(bytes);
+    const CliRun mappedEncode =
+        CliFromFile("encode --raw --scheme " + std::string(scheme->name), file.Path());
+    EXPECT_EQ(mappedEncode.status, 0) << mappedEncode.err;
+    EXPECT_TRUE(mappedEncode.out == encoded.out) << scheme->name;
   }
 }
 
@@ -307,12 +313,24 @@ TEST(CliUsage, TakesOptionValuesInAnyCase) {
 }
 
 TEST(CliRaw, ReadsAFileFromWhereStandardInputStands) {
-  const TempFile file("0123456789qqdl://YWJj");
-  const CliRun run = RunProcess(
-      "/bin/bash",
-      {"-c", "{ read -r -N 10 _; \"$0\" decode --raw; } < \"$1\"", LINKCODER_CLI, file.Path()}, "");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "abc");
+  struct Case {
+    std::string command;
+    std::string file;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"decode --raw", "0123456789qqdl://YWJj", "abc"},
+      {"encode --scheme qqdl --raw", "0123456789abc", "qqdl://YWJj"},
+  };
+  for (const Case& c : cases) {
+    const TempFile file(c.file);
+    const CliRun run = RunProcess("/bin/bash",
+                                  {"-c", "{ read -r -N 10 _; \"$0\" " + c.command + "; } < \"$1\"",
+                                   LINKCODER_CLI, file.Path()},
+                                  "");
+    EXPECT_EQ(run.status, 0) << c.command << run.err;
+    EXPECT_EQ(run.out, c.out) << c.command;
+  }
 }
 
 TEST(CliLines, TakesHostileLinesAsTheBytesTheyAre) {
@@ -395,6 +413,10 @@ TEST(CliStreams, AnInputThatCannotBeReadWritesNothing) {
   const Case cases[] = {
       {"\"$0\" encode --scheme qqdl --raw < /", "Is a directory"},
       {"\"$0\" encode --scheme qqdl --raw <&-", "Bad file descriptor"},
+      // A file that cannot be mapped for reading either.
+      {"f=$(mktemp) && echo abc > \"$f\" && \"$0\" encode --scheme qqdl --raw 0>>\"$f\"; "
+       "s=$?; rm -f \"$f\"; exit $s",
+       "Bad file descriptor"},
       {"\"$0\" decode --raw < /", "Is a directory"},
       {"\"$0\" decode < /", "Is a directory"},
   };
