@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "AsciiCase.h"
+
 namespace linkcoder::cli {
 namespace {
 
@@ -11,14 +13,12 @@ const LinkScheme& SchemeNamed(std::string_view name) {
   throw UsageError("unknown scheme '" + std::string(name) + "' (thunder, flashget or qqdl)");
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The value that `name` stands for among `names`, in any case; nullptr when none.
 template <typename Value, std::size_t Count>
 const Value* ValueNamed(const std::pair<std::string_view, Value> (&names)[Count],
                         std::string_view name) {
   for (const auto& [known, value] : names) {
-    if (std::ranges::equal(name, known, {}, Lower)) return &value;
+    if (EqualsAnyCase(name, known)) return &value;
   }
   return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "AsciiCase.h"
 #include "link_schemes.h"
 
 namespace linkcoder {
@@ -29,12 +30,6 @@ constexpr std::size_t kLongestName = [] {
   for (const LinkScheme* scheme : LinkSchemes) longest = std::max(longest, NameOf(*scheme).size());
   return longest;
 }();
-
-constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsAnyCase(std::string_view text, std::string_view expected) {
-  return std::ranges::equal(text, expected, {}, Lower, Lower);
-}
 
 constexpr bool IsLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -78,9 +73,9 @@ std::size_t RunEnd(std::string_view text, std::size_t at, const ByteTable& table
 // What "%3D", "%2B" or "%2F" (in either case) at the start of `escape` stands
 // for, or 0 for any other escape.
 char Unescaped(std::string_view escape) {
-  if (escape[1] == '3' && Lower(escape[2]) == 'd') return '=';
-  if (escape[1] == '2' && Lower(escape[2]) == 'b') return '+';
-  if (escape[1] == '2' && Lower(escape[2]) == 'f') return '/';
+  if (escape[1] == '3' && AsciiLower(escape[2]) == 'd') return '=';
+  if (escape[1] == '2' && AsciiLower(escape[2]) == 'b') return '+';
+  if (escape[1] == '2' && AsciiLower(escape[2]) == 'f') return '/';
   return 0;
 }
 

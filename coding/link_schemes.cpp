@@ -4,15 +4,10 @@
 #include <exception>
 #include <utility>
 
+#include "AsciiCase.h"
+
 namespace linkcoder {
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithAnyCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::ranges::equal(text.substr(0, prefix.size()), prefix, {}, Lower, Lower);
-}
 
 bool PassesCheck(const LinkScheme& scheme, std::string_view link, PrefixCase prefixCase) {
   return link.starts_with(scheme.checkText) ||
