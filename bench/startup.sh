@@ -1,32 +1,31 @@
 #!/usr/bin/env bash
-# Start-up of the window to its first frame (offscreen) against a bare Qt window
-# that shows one empty widget: mean wall time over many runs and peak memory.
-# The window is to take at most 1.3 times the bare window's time and memory.
+# Start-up of the window to its first frame (offscreen), against the plain Qt
+# window a user would pick instead (the same captions, boxes and prompt in the
+# same font) and, for scale, a bare Qt window that draws no text: mean wall
+# time over many runs and peak memory. The window is to take at most 1.2 times
+# the plain window's time and memory.
 # Usage: bench/startup.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
 export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-
-window="$build/bench/window_startup"
-bare="$build/bench/bare_window_startup"
 json=$(mktemp)
-hyperfine -N -w 5 -r 40 --export-json "$json" "$bare" "$window" >&2
-mean() { python3 -c "import json,sys; print(json.load(open('$json'))['results'][$1]['mean'])"; }
-peak() { /usr/bin/time -f %M "$1" 2>&1 >/dev/null | tail -n 1; }
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$json"' EXIT
 
-bare_time=$(mean 0)
-window_time=$(mean 1)
-bare_peak=$(peak "$bare")
-window_peak=$(peak "$window")
-rm -f "$json"
-python3 - "$bare_time" "$window_time" "$bare_peak" "$window_peak" <<'PY'
-import sys
-bare_time, window_time, bare_peak, window_peak = map(float, sys.argv[1:])
-time_ratio, peak_ratio = window_time / bare_time, window_peak / bare_peak
-print(f"first frame: window {window_time*1000:.1f} ms, bare {bare_time*1000:.1f} ms, ratio {time_ratio:.2f}")
-print(f"peak memory: window {window_peak/1024:.1f} MiB, bare {bare_peak/1024:.1f} MiB, ratio {peak_ratio:.2f}")
-sys.exit(0 if time_ratio <= 1.3 and peak_ratio <= 1.3 else 1)
+programs=("$build/bench/bare_window_startup" "$build/bench/plain_window_startup"
+  "$build/bench/window_startup")
+hyperfine -N -w 5 -r 40 --export-json "$json" "${programs[@]}" >&2
+peak() { /usr/bin/time -f %M "$1" 2>&1 >/dev/null | tail -n 1; }
+python3 - "$json" "$(peak "${programs[0]}")" "$(peak "${programs[1]}")" "$(peak "${programs[2]}")" <<'PY'
+import json, sys
+times = [r["mean"] for r in json.load(open(sys.argv[1]))["results"]]
+peaks = [float(p) for p in sys.argv[2:]]
+names = ["bare", "plain", "window"]
+for name, t, p in zip(names, times, peaks):
+    print(f"{name:>6}: first frame {t*1000:5.1f} ms, peak memory {p/1024:5.1f} MiB")
+time_ratio, peak_ratio = times[2] / times[1], peaks[2] / peaks[1]
+print(f"window / plain: time {time_ratio:.2f}, memory {peak_ratio:.2f} "
+      f"(window / bare: {times[2] / times[0]:.2f}, {peaks[2] / peaks[0]:.2f})")
+sys.exit(0 if time_ratio <= 1.2 and peak_ratio <= 1.2 else 1)
 PY
