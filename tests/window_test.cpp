@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QUrl>
 #include <chrono>
@@ -80,6 +81,31 @@ TEST_F(WindowTest, EveryControlHasItsParentGeometryAndCaption) {
     }
     EXPECT_EQ(CaptionOf(control), Utf8(row.caption)) << row.name;
     EXPECT_TRUE(control.isVisible()) << row.name;
+  }
+}
+
+// The frame line runs through the middle of the inset title, and every control
+// at its designed place lies inside the frame, below that line.
+TEST_F(WindowTest, EachGroupBoxFramesItsControlsBelowTheMiddleOfItsTitle) {
+  for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4"}) {
+    const QGroupBox& box = Find<QGroupBox>(name);
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame =
+        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &box);
+    const QRect title =
+        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    EXPECT_GT(title.left(), 0) << name;
+    EXPECT_EQ(title.top(), 0) << name;
+    EXPECT_GE(title.width(), box.fontMetrics().horizontalAdvance(box.title())) << name;
+    EXPECT_NEAR(frame.top(), title.center().y(), 1) << name;
+    for (const QWidget* control : box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(control->geometry()))
+          << name << " " << control->objectName().toStdString();
+    }
   }
 }
 

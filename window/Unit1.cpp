@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
 #include <QDesktopServices>
+#include <QGroupBox>
 #include <QScreen>
 #include <QUrl>
 
 #include "Dialogs.h"
+#include "GroupBoxStyle.h"
 #include "Placement.h"
 #include "link_schemes.h"
 #include "ui_Unit1.h"
@@ -34,6 +36,9 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TForm1>()) {
   ui->setupUi(this);
+  auto* groupBoxStyle = new GroupBoxStyle;
+  groupBoxStyle->setParent(this);  // after the boxes, so it outlives them
+  for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(groupBoxStyle);
   if (input) ui->Memo1->ReplaceText(*input);
   move(FitOnScreen(QRect(QPoint(372, 342), size()), screen()->availableGeometry()));
   ui->Memo1->SetPopupMenu(ui->PopupMenu2);
