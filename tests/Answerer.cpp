@@ -19,7 +19,8 @@ bool AnswerMessageBox(SeenMessageBox& seen) {
           box->windowTitle(),
           box->icon(),
           box->standardButtons(),
-          box->windowModality() == Qt::ApplicationModal};
+          box->windowModality() == Qt::ApplicationModal,
+          box->width()};
   box->button(QMessageBox::Ok)->click();
   return true;
 }

@@ -24,6 +24,7 @@ struct SeenMessageBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   bool applicationModal = false;
+  int width = 0;
 };
 
 // Records the active message box into `seen` and presses its OK button;

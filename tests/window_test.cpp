@@ -271,6 +271,8 @@ TEST_F(WindowTest, AFailedDecodeShowsItsMessageAndKeepsTheOutput) {
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(seen.applicationModal);
+    // Room for the whole title beside a window manager's title-bar buttons.
+    EXPECT_GE(seen.width, QFontMetrics(form_.font()).horizontalAdvance(seen.title) + 150);
     EXPECT_EQ(Memo2().toPlainText(), QStringLiteral("kept"));
   }
 }
