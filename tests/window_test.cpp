@@ -212,7 +212,7 @@ TEST_F(WindowTest, EachButtonReplacesTheOutputWithItsResult) {
 }
 
 TEST_F(WindowTest, ReturnPressesTheFocusedButton) {
-  const SeenMessageBox seen = [this] {
+  const SeenMessageBox seen = [] {
     SeenMessageBox shown;
     const Answerer answerer([&shown] { return AnswerMessageBox(shown); });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Button1 at start

@@ -120,7 +120,7 @@ for _ in $(seq 2 10); do
   wait_until_idle
 done
 last=$(resident_mib)
-[ "$last" -le $((first + 60)) ] || fail "memory grew from $first MiB after one press to $last MiB after ten"
+[ "$last" -le $((first + ${WINDOW_E2E_ALLOWED_GROWTH_MIB:-60})) ] || fail "memory grew from $first MiB after one press to $last MiB after ten"
 stop_window
 echo "window e2e: 10 MiB link idle at $idle % of a core; $first MiB after one press, $last MiB after ten"
 
