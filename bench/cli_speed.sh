@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # linkcoder-cli against the tools a user would use instead, side by side in one
 # hyperfine run each: a piped --raw decode against `cat | cat` of the same
-# bytes, and line mode against `base64 -d` of the same payloads one per line.
+# bytes, and line mode against `base64 -d` of the same payloads one per line;
+# medians, and the ratios the targets are about (decode at most 0.5 of
+# base64's time, GBK addresses 1.3 of the ASCII job, the pipe 1.6 of cat | cat).
 # Usage: bench/cli_speed.sh [build-dir]   (needs hyperfine and python3)
 set -euo pipefail
 cli=$(realpath "${1:-build}/cli/linkcoder-cli")
@@ -32,10 +34,23 @@ PY
 cut -c11- "$work/ascii.links" > "$work/payloads"
 
 cd "$work"
-hyperfine -N -w 2 -r 15 \
+# Prints each named pair's medians and the ratio of the first to the second.
+ratios() {
+  python3 - "$@" <<'PY'
+import json, sys
+medians = [r["median"] for r in json.load(open("times.json"))["results"]]
+for name, ours, theirs in zip(sys.argv[1::3], sys.argv[2::3], sys.argv[3::3]):
+    a, b = medians[int(ours)], medians[int(theirs)]
+    print(f"{name}: {a*1000:.0f} ms against {b*1000:.0f} ms, ratio {a/b:.2f}")
+PY
+}
+hyperfine -N -w 2 -r 15 --export-json times.json \
   "sh -c 'cat link | cat > /dev/null'" \
   "sh -c 'cat link | $cli decode --raw > /dev/null'"
-hyperfine -N -w 2 -r 15 \
+ratios "--raw decode of 256 MiB through a pipe, against cat | cat" 1 0
+hyperfine -N -w 2 -r 15 --export-json times.json \
   "sh -c 'base64 -d payloads > /dev/null'" \
   "sh -c '$cli decode --scheme thunder < ascii.links > /dev/null'" \
   "sh -c '$cli decode --scheme thunder < gbk.links > /dev/null'"
+ratios "line decode, against base64 -d of the payloads" 1 0 \
+  "line decode of GBK addresses, against the ASCII job" 2 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `linkcoder-cli --raw` on a 64 MiB file of random bytes against GNU base64 on
-# the same bytes: decode against `base64 -d`, encode against `base64 -w0`, mean
-# wall time of each and the ratio. Decode is to take at most 0.20 of base64's
+# the same bytes: decode against `base64 -d`, encode against `base64 -w0`, median
+# wall time of each and the ratio (the machine may be shared: the median
+# shrugs off a slow round). Decode is to take at most 0.20 of base64's
 # time, encode at most 0.30.
 # Usage: bench/raw_file.sh [BUILD_DIR]
 set -euo pipefail
@@ -20,7 +21,7 @@ compare() {
   hyperfine -w 3 -r 20 --export-json times.json "$ours" "$theirs" >&2
   python3 - "$name" <<'PY'
 import json, sys
-ours, theirs = (r["mean"] for r in json.load(open("times.json"))["results"])
+ours, theirs = (r["median"] for r in json.load(open("times.json"))["results"])
 print(f"{sys.argv[1]}: linkcoder-cli {ours*1000:.1f} ms, base64 {theirs*1000:.1f} ms, "
       f"ratio {ours/theirs:.2f}")
 PY

@@ -111,13 +111,16 @@ class LineConverter {
     if (IsAsciiLine(result_)) return Show(result_);
 
     if (reader != nullptr) reader->ForgetLine();
-    const Converted text =
-        options_.charset ? BytesToText(result_, *options_.charset) : BytesToText(result_);
-    if (!text.exact) return Fail(NotTextMessage(options_.charset));
-    if (HasLineBreak(text.data)) {
+    if (options_.charset) {
+      BytesToTextInto(result_, *options_.charset, text_);
+    } else {
+      BytesToTextInto(result_, text_);
+    }
+    if (!text_.exact) return Fail(NotTextMessage(options_.charset));
+    if (HasLineBreak(text_.data)) {
       return Fail("the address holds a line break, which one line cannot show; use --raw");
     }
-    Show(text.data);
+    Show(text_.data);
   }
 
   void Show(std::string_view text) {
@@ -146,6 +149,7 @@ class LineConverter {
   std::size_t number_ = 0;
   std::string bytes_;   // the input's bytes, when it is not ASCII
   std::string result_;  // the link or the address
+  Converted text_;      // the address as text, when it is not ASCII
 };
 
 // Read pieces of this size: a piece is decoded while it is still in the cache.

@@ -47,8 +47,10 @@ std::size_t ReadGb18030(std::string_view bytes, std::string& text) {
   return 0;
 }
 
-Converted Utf8FromCp936(std::string_view bytes) {
-  Converted text;
+// Into `text`, whose room is kept.
+void Utf8FromCp936(std::string_view bytes, Converted& text) {
+  text.data.clear();
+  text.exact = true;
   text.data.reserve(bytes.size() + bytes.size() / 2);
   BlockWriter out(text.data);
   for (std::size_t at = ReadCp936Run(bytes, out); at < bytes.size();
@@ -63,11 +65,11 @@ Converted Utf8FromCp936(std::string_view bytes) {
     }
   }
   out.Flush();
-  return text;
 }
 
-Converted Utf8FromUtf8(std::string_view bytes) {
-  Converted text;
+void Utf8FromUtf8(std::string_view bytes, Converted& text) {
+  text.data.clear();
+  text.exact = true;
   text.data.reserve(bytes.size());
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t length = Utf8SequenceLength(bytes, at);
@@ -80,7 +82,6 @@ Converted Utf8FromUtf8(std::string_view bytes) {
       at += length;
     }
   }
-  return text;
 }
 
 }  // namespace
@@ -105,16 +106,38 @@ std::string LinkToBytes(std::string_view text, Charset charset) {
   return Cp936FromUtf8(text, exact, [](std::string_view, std::string& out) { out.push_back('?'); });
 }
 
+void BytesToTextInto(std::string_view bytes, Charset charset, Converted& text) {
+  if (IsAscii(bytes)) {
+    text.data.assign(bytes);
+    text.exact = true;
+  } else if (charset == Charset::Utf8) {
+    Utf8FromUtf8(bytes, text);
+  } else {
+    Utf8FromCp936(bytes, text);
+  }
+}
+
+void BytesToTextInto(std::string_view bytes, Converted& text) {
+  if (IsAscii(bytes) || (IsValidUtf8(bytes) && LooksLikeUtf8(bytes))) {
+    text.data.assign(bytes);
+    text.exact = true;
+  } else {
+    // Valid UTF-8 that is not taken as such has only characters of two bytes,
+    // and each of them is a pair that code page 936 reads.
+    Utf8FromCp936(bytes, text);
+  }
+}
+
 Converted BytesToText(std::string_view bytes, Charset charset) {
-  if (IsAscii(bytes)) return {std::string(bytes)};
-  return charset == Charset::Utf8 ? Utf8FromUtf8(bytes) : Utf8FromCp936(bytes);
+  Converted text;
+  BytesToTextInto(bytes, charset, text);
+  return text;
 }
 
 Converted BytesToText(std::string_view bytes) {
-  if (IsAscii(bytes) || (IsValidUtf8(bytes) && LooksLikeUtf8(bytes))) return {std::string(bytes)};
-  // Valid UTF-8 that is not taken as such has only characters of two bytes,
-  // and each of them is a pair that code page 936 reads.
-  return Utf8FromCp936(bytes);
+  Converted text;
+  BytesToTextInto(bytes, text);
+  return text;
 }
 
 }  // namespace linkcoder

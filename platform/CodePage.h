@@ -45,4 +45,9 @@ Converted BytesToText(std::string_view bytes, Charset charset);
 // page 936. Not exact when neither reading reads all of the bytes.
 Converted BytesToText(std::string_view bytes);
 
+// The two BytesToText into `text`, whose room is kept from call to call: a
+// caller that reads line after line allocates nothing for each.
+void BytesToTextInto(std::string_view bytes, Charset charset, Converted& text);
+void BytesToTextInto(std::string_view bytes, Converted& text);
+
 }  // namespace linkcoder

@@ -50,41 +50,56 @@ constexpr auto kForms = MakeTable(kCp936Forms, BytesOf);
 constexpr std::size_t kTrails = 0xFE - 0x40 + 1;
 static_assert(kPairs.size() == (0xFE - 0x81 + 1) * kTrails);
 
-// Characters read or written per step: each has at most three bytes, so that
-// a step fits in the writer's room.
-constexpr std::size_t kStep = BlockWriter::kMostAtOnce / 3;
+// Bytes read or characters written per step: each gives at most three bytes,
+// and a four-byte store may write one past them, so that a step fits in the
+// writer's room.
+constexpr std::size_t kStep = (BlockWriter::kMostAtOnce - 1) / 3;
 
 void Put(const CharBytes& character, char*& out) {
   std::memcpy(out, character.bytes.data(), character.bytes.size());
   out += character.length;
 }
 
+// Put in one four-byte store, the length byte landing past the character; a
+// step leaves room for it (three bytes out for each byte read, and one more).
+void PutWhole(const CharBytes& character, char*& out) {
+  static_assert(sizeof(CharBytes) == 4);
+  std::memcpy(out, &character, sizeof character);
+  out += character.length;
+}
+
 }  // namespace
 
 std::size_t ReadCp936Run(std::string_view bytes, BlockWriter& text) {
+  const auto* const in = reinterpret_cast<const std::uint8_t*>(bytes.data());
   std::size_t at = 0;
   for (;;) {
     char* const start = text.Next();
     char* out = start;
     const std::size_t stop = std::min(bytes.size(), at + kStep);
     while (at < stop) {
-      const std::uint8_t first = Unsigned(bytes[at]);
+      const std::uint8_t first = in[at];
       if (first < 0x80) {
-        *out++ = bytes[at++];
+        *out++ = static_cast<char>(first);
+        ++at;
         continue;
       }
-      const std::uint8_t second = at + 1 < bytes.size() ? Unsigned(bytes[at + 1]) : 0;
-      if (first >= 0x81 && first <= 0xFE && second >= 0x40 && second <= 0xFE) {
-        const CharBytes& pair = kPairs[(first - 0x81) * kTrails + (second - 0x40)];
-        if (pair.length != 0) {
-          Put(pair, out);
-          at += 2;
-          continue;
+      if (at + 1 < bytes.size()) {
+        // Unsigned differences: one compare each for the lead's and the trail's range.
+        const unsigned lead = first - 0x81u;
+        const unsigned trail = in[at + 1] - 0x40u;
+        if (lead <= 0xFE - 0x81 && trail < kTrails) {
+          const CharBytes& pair = kPairs[lead * kTrails + trail];
+          if (pair.length != 0) {
+            PutWhole(pair, out);
+            at += 2;
+            continue;
+          }
         }
       }
       const CharBytes& single = kSingles[first - 0x80];
       if (single.length == 0) break;
-      Put(single, out);
+      PutWhole(single, out);
       ++at;
     }
     text.Advance(static_cast<std::size_t>(out - start));

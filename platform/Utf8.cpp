@@ -1,5 +1,6 @@
 #include "Utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -72,6 +73,13 @@ bool IsValidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     at += AsciiWords(text, at);
     if (at == text.size()) break;
+    // Two-byte sequences here, without the call: code page 936 pairs often look like them.
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    if (lead >= 0xC2 && lead <= 0xDF && text.size() - at >= 2 &&
+        (static_cast<std::uint8_t>(text[at + 1]) & 0xC0) == 0x80) {
+      at += 2;
+      continue;
+    }
     const std::size_t length = Utf8SequenceLength(text, at);
     if (length == 0) return false;
     at += length;
@@ -145,29 +153,39 @@ __m128i LineBreaks(__m128i block) {
 
 #if defined(__SSE2__)
 
+// Whether `marked` holds for some block of the text, which has at least 16
+// bytes: the last block ends at the text's end and may overlap the one before,
+// so that no loop of unknown length runs over the last few bytes.
+template <class Marked>
+bool AnyBlock(std::string_view text, Marked marked) {
+  const char* const last = text.data() + text.size() - kBlock;
+  for (const char* at = text.data(); at < last; at += kBlock) {
+    if (marked(LoadBlock(at))) return true;
+  }
+  return marked(LoadBlock(last));
+}
+
 // Sixteen bytes at a time: every x86-64 processor has SSE2.
 bool IsAsciiLine(std::string_view text) {
-  std::size_t at = 0;
-  for (; text.size() - at >= kBlock; at += kBlock) {
-    const __m128i block = LoadBlock(text.data() + at);
+  if (text.size() < kBlock) return IsAsciiLineInWords(text);
+  return !AnyBlock(text, [](__m128i block) {
     // A byte's high bit is set when it is not ASCII, and in the CR and LF bytes' marks.
-    if (_mm_movemask_epi8(_mm_or_si128(block, LineBreaks(block))) != 0) return false;
-  }
-  return IsAsciiLineInWords(text.substr(at));
+    return _mm_movemask_epi8(_mm_or_si128(block, LineBreaks(block))) != 0;
+  });
 }
 
 bool HasLineBreak(std::string_view text) {
-  std::size_t at = 0;
-  for (; text.size() - at >= kBlock; at += kBlock) {
-    if (_mm_movemask_epi8(LineBreaks(LoadBlock(text.data() + at))) != 0) return true;
-  }
-  return HasLineBreakInWords(text.substr(at));
+  if (text.size() < kBlock) return HasLineBreakInWords(text);
+  return AnyBlock(text, [](__m128i block) { return _mm_movemask_epi8(LineBreaks(block)) != 0; });
 }
 
 LineSpan FindLineEnd(std::string_view text) {
-  std::size_t at = 0;
-  int highBits = 0;  // of the blocks before `at`
-  for (; text.size() - at >= kBlock; at += kBlock) {
+  if (text.size() < kBlock) return FindLineEndInWords(text);
+  const std::size_t last = text.size() - kBlock;
+  int highBits = 0;  // of the bytes before `at`
+  // The last block may overlap the one before: those bytes hold no LF, and
+  // their high bits are counted already.
+  for (std::size_t at = 0;; at = std::min(at + kBlock, last)) {
     const __m128i block = LoadBlock(text.data() + at);
     const int lineFeeds = _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
     if (lineFeeds != 0) {
@@ -177,9 +195,8 @@ LineSpan FindLineEnd(std::string_view text) {
       return {at + static_cast<std::size_t>(before), ascii};
     }
     highBits |= _mm_movemask_epi8(block);
+    if (at == last) return {text.size(), highBits == 0};
   }
-  const LineSpan rest = FindLineEndInWords(text.substr(at));
-  return {at + rest.length, highBits == 0 && rest.ascii};
 }
 
 #else
