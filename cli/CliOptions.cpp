@@ -129,7 +129,7 @@ const std::string_view kUsage =
     "'%2B', '%2F' as '=', '+', '/'. A link that does not decode is reported on\n"
     "standard error with its line and column; both count from 1, and a column\n"
     "counts bytes, not characters. A 105 MiB page with a million links takes about\n"
-    "0.3 s, as long as decode takes for the links alone; memory stays at the\n"
+    "0.2 s, twice what decode takes for the links alone; memory stays at the\n"
     "longest link.\n"
     "\n"
     "Exit status: 0 all inputs converted, 1 a decode failed, 2 usage error,\n"
