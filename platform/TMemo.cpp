@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -117,6 +118,7 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     SwapReplaced();
     return;
   }
+  if (StepOverCut(event)) return;
   if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
     // Qt would give the new line the format of the piece it breaks.
     QTextCursor cursor = textCursor();
@@ -129,6 +131,26 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TMemo::StepOverCut(QKeyEvent* event) {
+  QTextCursor cursor = textCursor();
+  if (cursor.hasSelection()) return false;
+  const bool backspace =
+      event->matches(QKeySequence::Backspace) || event->key() == Qt::Key_Backspace;
+  const bool atCutBefore = cursor.atBlockStart() && ContinuesLine(cursor.block());
+  const bool atCutAfter = cursor.atBlockEnd() && ContinuesLine(cursor.block().next());
+  if (backspace && atCutBefore) {
+    cursor.movePosition(QTextCursor::PreviousCharacter);
+    cursor.deletePreviousChar();
+  } else if (event->matches(QKeySequence::Delete) && atCutAfter) {
+    cursor.movePosition(QTextCursor::NextCharacter);
+    cursor.deleteChar();
+  } else {
+    return false;
+  }
+  setTextCursor(cursor);
+  return true;
 }
 
 QMimeData* TMemo::createMimeDataFromSelection() const {

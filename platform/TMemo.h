@@ -66,6 +66,9 @@ class TMemo : public QPlainTextEdit {
   // them, and keeps the one shown before for Ctrl+Z.
   void ShowNewDocument(const QString& before, const QString& after);
   void Show(QTextDocument* fresh);
+  // Backspace and Delete next to the cut between two pieces take the
+  // character beyond it, not the cut that nobody sees; whether it did so.
+  bool StepOverCut(QKeyEvent* event);
   // Shows the replaced document again and keeps the one shown instead.
   void SwapReplaced();
 

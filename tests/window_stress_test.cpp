@@ -115,6 +115,21 @@ TEST_F(WindowStressTest, ALineLongerThanAPieceStaysOneLine) {
   QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(Memo1().PlainText() == line + QStringLiteral("\n") + line);
 
+  // Backspace and Delete at the cut after the first piece take a character each.
+  cursor.setPosition(TMemo::kPieceLength + 1);  // the start of the second piece
+  Memo1().setTextCursor(cursor);
+  QTest::keyClick(&Memo1(), Qt::Key_Backspace);
+  EXPECT_EQ(Memo1().PlainText().size(), 2 * line.size());
+  cursor.setPosition(TMemo::kPieceLength - 1);  // the end of the first piece
+  Memo1().setTextCursor(cursor);
+  QTest::keyClick(&Memo1(), Qt::Key_Delete);
+  EXPECT_EQ(Memo1().PlainText().size(), 2 * line.size() - 1);
+  EXPECT_TRUE(Memo1().PlainText().startsWith(
+      QString(TMemo::kPieceLength * 2 - 2, QLatin1Char('x')) + Utf8("😀")));
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Memo1().PlainText() == line + QStringLiteral("\n") + line);
+
   // A selection across pieces and a line break is copied as it reads.
   cursor.setPosition(5);
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);

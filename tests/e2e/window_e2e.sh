@@ -103,7 +103,9 @@ wait_until_idle() {
 
 big_link=$(mktemp)
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR" "$big_link"' EXIT
-head -c $((7 << 20)) /dev/zero | tr '\0' 'a' | base64 -w0 | sed 's|^|thunder://QUF|' >"$big_link"
+# A Thunder link of a 7 MiB address: "AA", the address, "ZZ", in Base64.
+{ printf AA; head -c $((7 << 20)) /dev/zero | tr '\0' 'a'; printf ZZ; } | base64 -w0 |
+  sed 's|^|thunder://|' >"$big_link"
 start_window
 xclip -selection clipboard <"$big_link"
 choose_menu_item 100 50                              # 粘贴 the 10 MiB link into the box
@@ -114,6 +116,8 @@ idle=$(awk -v a="$before" -v b="$(cpu_seconds)" 'BEGIN { printf "%d", (b - a) * 
 [ "$idle" -le 25 ] || fail "idle with a 10 MiB link in the focused box, the window used $idle % of a core"
 xdotool mousemove --window "$wid" 436 35 click 1     # 迅雷解密; then Return presses it again
 wait_until_idle
+timeout 5 xdotool search --onlyvisible --name '^linkcoder$' >/dev/null &&
+  fail "the 10 MiB link did not decode"
 first=$(resident_mib)
 for _ in $(seq 2 10); do
   xdotool key Return
