@@ -40,16 +40,18 @@ QString TMemo::TextBetween(int from, int to) const { return LinesBetween(*docume
 
 QString TMemo::PlainText() const { return TextBetween(0, document()->characterCount() - 1); }
 
-std::string TMemo::Text() const {
+std::string TMemo::BoxLines() const {
   QString text = PlainText();
   text.replace(u'\n', QLatin1String("\r\n"));
-  return linkcoder::AddressToBytes(text.toStdString(), linkcoder::Charset::Cp936).data;
+  return text.toStdString();
+}
+
+std::string TMemo::Text() const {
+  return linkcoder::AddressToBytes(BoxLines(), linkcoder::Charset::Cp936).data;
 }
 
 std::string TMemo::LinkText() const {
-  QString text = PlainText();
-  text.replace(u'\n', QLatin1String("\r\n"));
-  return linkcoder::LinkToBytes(text.toStdString(), linkcoder::Charset::Cp936);
+  return linkcoder::LinkToBytes(BoxLines(), linkcoder::Charset::Cp936);
 }
 
 void TMemo::SetText(std::string_view bytes) {

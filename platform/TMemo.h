@@ -60,6 +60,8 @@ class TMemo : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
+  // The whole text as UTF-8, each line break CR LF.
+  std::string BoxLines() const;
   // The text from `from` to `to` (document positions), each line break "\n".
   QString TextBetween(int from, int to) const;
   // Shows a new document holding `before` and `after`, the caret between
