@@ -10,10 +10,9 @@ class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
-// Inserts `text` at `cursor`: every line break (CR LF, CR, LF and what else
-// Qt takes for one: U+2029, U+FDD0, U+FDD1) as a
-// paragraph break, and each line in pieces of at most `pieceLength`
-// characters. A surrogate pair is never cut.
+// Inserts `text` at `cursor`: every line break (CR LF, CR, LF and what else Qt
+// takes for one: U+2029, U+FDD0, U+FDD1) as a paragraph break, and each line
+// in pieces of at most `pieceLength` characters. A surrogate pair is never cut.
 void InsertLines(QTextCursor& cursor, QStringView text, qsizetype pieceLength);
 
 // Whether the paragraph break before `block` only cuts a long line.
