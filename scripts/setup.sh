@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config build-essential
+  cmake ninja-build g++ pkg-config build-essential nlohmann-json3-dev
   # window
   qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev fonts-wqy-microhei
   # tests and benchmarks
-  libgtest-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libbenchmark-dev
   # end-to-end test under a real X server
   xvfb xdotool xclip x11-apps x11-utils imagemagick xauth openbox
   # fuzzing and sanitizers
