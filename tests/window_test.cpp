@@ -371,6 +371,7 @@ TEST(WindowCommandLine, AnswersHelpAndVersionAndSaysWhenThereIsNoDisplay) {
       {{QStringLiteral("--version")}, true, 0, "linkcoder 1."},
       {{QStringLiteral("-v")}, true, 0, "linkcoder 1."},
       {{QStringLiteral("--help")}, false, 0, "Usage: "},
+      {{QStringLiteral("--help-all")}, false, 0, "Usage: "},
       {{QStringLiteral("thunder://QUFhYmNaWg==")}, false, 1, "linkcoder: no display"},
   };
   for (const CommandLineCase& c : cases) {
