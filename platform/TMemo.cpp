@@ -69,6 +69,11 @@ void TMemo::PasteFromClipboard() {
 
 void TMemo::ReplaceText(const QString& text) { ShowNewDocument(text, {}); }
 
+void TMemo::StartWith(const QString& text) {
+  ReplaceText(text);
+  replaced_.reset();
+}
+
 void TMemo::ShowNewDocument(const QString& before, const QString& after) {
   auto* fresh = new QTextDocument(this);
   fresh->setDefaultFont(font());

@@ -44,6 +44,9 @@ class TMemo : public QPlainTextEdit {
   void ReplaceText(const QString& text);
   // Replaces the whole text with the clipboard's text, as ReplaceText does.
   void PasteFromClipboard();
+  // Replaces the whole text with `text` as the box's first text: no edit, so
+  // Ctrl+Z has nothing to bring back.
+  void StartWith(const QString& text);
 
   // The menu a right click opens instead of the standard one.
   void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }

@@ -432,11 +432,14 @@ TEST(WindowStart, PutsTheArgumentsIntoTheInputBoxAndPressesNothing) {
   };
   for (const StartCase& c : cases) {
     TForm1 form(StartingInput(c.arguments));
-    const auto* memo1 = form.findChild<TMemo*>(QStringLiteral("Memo1"));
+    auto* memo1 = form.findChild<TMemo*>(QStringLiteral("Memo1"));
     const auto* memo2 = form.findChild<TMemo*>(QStringLiteral("Memo2"));
-    EXPECT_EQ(memo1->toPlainText(), c.input.value_or(Utf8("请输入你要加密或者解密的下载\n链\n")))
-        << c.arguments.join(QLatin1Char('|')).toStdString();
+    const QString input = c.input.value_or(Utf8("请输入你要加密或者解密的下载\n链\n"));
+    EXPECT_EQ(memo1->toPlainText(), input) << c.arguments.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(memo2->toPlainText(), QString());
+    // The starting text is no edit: Ctrl+Z does not bring the prompt back.
+    QTest::keyClick(memo1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo1->toPlainText(), input);
   }
 }
 

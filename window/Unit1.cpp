@@ -39,7 +39,7 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
   auto* groupBoxStyle = new GroupBoxStyle;
   groupBoxStyle->setParent(this);  // after the boxes, so it outlives them
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(groupBoxStyle);
-  if (input) ui->Memo1->ReplaceText(*input);
+  if (input) ui->Memo1->StartWith(*input);
   move(FitOnScreen(QRect(QPoint(372, 342), size()), screen()->availableGeometry()));
   ui->Memo1->SetPopupMenu(ui->PopupMenu2);
   ui->Memo2->SetPopupMenu(ui->PopupMenu1);
