@@ -94,7 +94,9 @@ Converted AddressToBytes(std::string_view text, Charset charset) {
   std::string bytes = Cp936FromUtf8(text, exact, [&](std::string_view character, std::string& out) {
     if (AppendGb18030Form(CodePointOf(character, character.size()), out)) return;
     if (gb18030.ConvertWhole(character, out)) return;
-    exact = false;  // no scalar value comes here; the test of every one says so
+    // The C library has a form for every other scalar value; should one lack
+    // it, the character is kept as it came, and said.
+    exact = false;
     out.append(character);
   });
   return {std::move(bytes), exact};
