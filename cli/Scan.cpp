@@ -36,12 +36,8 @@ class InputFile {
   int fd_;
 };
 
-bool HoldsLineBreak(std::string_view text) {
-  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
-}
-
 bool HoldsTabOrLineBreak(std::string_view text) {
-  return HoldsLineBreak(text) || text.find('\t') != std::string_view::npos;
+  return text.find_first_of("\t\r\n") != std::string_view::npos;
 }
 
 // Decodes each link found in one input and writes it as the format asks.
@@ -59,19 +55,20 @@ class LinkPrinter {
     const std::string fileName = failure.empty() && options_.format != ScanFormat::Address
                                      ? FileNameOf(address_)
                                      : std::string();
-    if (failure.empty()) failure = WhatTheFormatCannotShow(address_, fileName);
+    if (failure.empty()) failure = WhatTheFormatCannotShow(fileName);
     if (!failure.empty()) {
       Report(link, name, failure);
       return;
     }
     if (options_.unique && !seen_.insert(address_).second) return;
+    const std::string address = PrintableAddress(address_);
     switch (options_.format) {
       case ScanFormat::Address:
-        out_.Write(address_);
+        out_.Write(address);
         break;
       case ScanFormat::Tsv:
         for (const std::string_view field :
-             {std::string_view(link.text), scheme->name, std::string_view(address_)}) {
+             {std::string_view(link.text), scheme->name, std::string_view(address)}) {
           out_.Write(field);
           out_.Write("\t");
         }
@@ -81,7 +78,7 @@ class LinkPrinter {
         // One object whose members keep their order and their room from link to link.
         record_["link"] = link.text;
         record_["scheme"] = scheme->name;
-        record_["address"] = Utf8OrPercentEscaped(address_);
+        record_["address"] = address;
         record_["file_name"] = fileName;
         record_["input"] = name.empty() ? "-" : Utf8OrPercentEscaped(name);
         record_["line"] = link.line;
@@ -108,21 +105,11 @@ class LinkPrinter {
   }
 
  private:
-  // Why `address` or `fileName` cannot be written in the format, or nothing.
-  std::string_view WhatTheFormatCannotShow(std::string_view address,
-                                           std::string_view fileName) const {
-    switch (options_.format) {
-      case ScanFormat::Address:
-        if (HoldsLineBreak(address))
-          return "the address holds a line break, which one line cannot show; use --format json";
-        break;
-      case ScanFormat::Tsv:
-        if (HoldsTabOrLineBreak(address) || HoldsTabOrLineBreak(fileName))
-          return "the address or its file name holds a tab or a line break, which a tsv field "
-                 "cannot hold; use --format json";
-        break;
-      case ScanFormat::Json:
-        break;
+  // Why `fileName` cannot be written in the format, or nothing.
+  std::string_view WhatTheFormatCannotShow(std::string_view fileName) const {
+    if (options_.format == ScanFormat::Tsv && HoldsTabOrLineBreak(fileName)) {
+      return "the file name holds a tab or a line break, which a tsv field cannot hold; use "
+             "--format json";
     }
     return {};
   }

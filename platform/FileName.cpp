@@ -1,9 +1,12 @@
 #include "FileName.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "AsciiCase.h"
 #include "CodePage.h"
+#include "Utf8.h"
+#include "Utf8Evidence.h"
 
 namespace linkcoder {
 namespace {
@@ -13,6 +16,23 @@ int HexValue(char c) {
   c = AsciiLower(c);
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+// `bytes` with each byte that `keep` refuses as "%" and two hex digits.
+template <class Keep>
+std::string PercentEscaped(std::string_view bytes, Keep keep) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (keep(byte)) {
+      escaped.push_back(c);
+    } else {
+      escaped.append({'%', kHex[byte >> 4], kHex[byte & 0xF]});
+    }
+  }
+  return escaped;
 }
 
 // What follows "|file|" up to the next "|".
@@ -76,6 +96,18 @@ std::string FileNameOf(std::string_view address) {
     return BytesToText(PercentDecoded(MagnetName(address), true)).data;
   }
   return BytesToText(PercentDecoded(LastPathSegment(address))).data;
+}
+
+std::string PrintableAddress(std::string_view address) {
+  const bool text = IsAscii(address) || (IsValidUtf8(address) && LooksLikeUtf8(address));
+  return PercentEscaped(address, [text](std::uint8_t byte) {
+    return (byte > 0x20 && byte < 0x7F) || (text && byte >= 0x80);
+  });
+}
+
+std::string Utf8OrPercentEscaped(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  return PercentEscaped(bytes, [](std::uint8_t byte) { return byte < 0x80; });
 }
 
 }  // namespace linkcoder

@@ -12,6 +12,19 @@ namespace linkcoder {
 // the address names no file ("http://example.com/").
 std::string FileNameOf(std::string_view address);
 
+// `address` as one line of text that a person reads and a downloader takes:
+// as it is where it reads as UTF-8 text (BytesToText would take it so), with
+// each control character, space and DEL written as "%" and two hex digits; and
+// when it is not UTF-8 text (code page 936 bytes, say), each byte that is not
+// printable ASCII written so. In a URL "%XX" stands for the byte itself, so a
+// downloader asks the server for exactly the address's bytes.
+std::string PrintableAddress(std::string_view address);
+
+// `bytes` themselves when they are valid UTF-8; otherwise with every byte
+// that is not ASCII as "%" and two upper-case hex digits. Either way valid
+// text, and as an address it asks a server for the same bytes.
+std::string Utf8OrPercentEscaped(std::string_view bytes);
+
 // `bytes` percent-decoded: "%" and two hex digits stand for that byte; any
 // other "%" stays. In a query, `plusIsSpace` also reads "+" as a space.
 std::string PercentDecoded(std::string_view bytes, bool plusIsSpace = false);

@@ -207,22 +207,4 @@ LineSpan FindLineEnd(std::string_view text) { return FindLineEndInWords(text); }
 
 #endif
 
-std::string Utf8OrPercentEscaped(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) return std::string(bytes);
-  constexpr std::string_view kHex = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(bytes.size() * 3);
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte < 0x80) {
-      text.push_back(c);
-      continue;
-    }
-    text.push_back('%');
-    text.push_back(kHex[byte >> 4]);
-    text.push_back(kHex[byte & 0xF]);
-  }
-  return text;
-}
-
 }  // namespace linkcoder

@@ -15,11 +15,6 @@ bool IsValidUtf8(std::string_view text);
 
 bool IsAscii(std::string_view text);
 
-// `bytes` themselves when they are valid UTF-8; otherwise with every byte
-// that is not ASCII as "%" and two upper-case hex digits. Either way valid
-// text, and as an address it asks a server for the same bytes.
-std::string Utf8OrPercentEscaped(std::string_view bytes);
-
 // ASCII with no CR or LF: text that one line shows as it is.
 bool IsAsciiLine(std::string_view text);
 

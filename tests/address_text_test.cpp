@@ -62,5 +62,23 @@ TEST(Utf8OrPercentEscaped, KeepsUtf8AndEscapesWhatIsNot) {
   }
 }
 
+// One line of text for a person and a downloader: UTF-8 text as it is, all
+// else that is not printable ASCII as the %XX that stands for the same byte.
+TEST(PrintableAddress, KeepsTextAndEscapesBytesAndControlCharacters) {
+  const EscapeCase cases[] = {
+      {"http://a/b.zip", "http://a/b.zip"},
+      {"http://a/电影.mkv", "http://a/电影.mkv"},
+      {"http://a/café", "http://a/café"},
+      {"http://a/\xB5\xE7\xD3\xB0.mkv", "http://a/%B5%E7%D3%B0.mkv"},
+      // GBK "图片", valid UTF-8 too, which the names rule reads as GBK.
+      {"http://a/\xCD\xBC\xC6\xAC", "http://a/%CD%BC%C6%AC"},
+      {"a b\tc\r\n\0\x7F"s, "a%20b%09c%0D%0A%00%7F"},
+      {"http://a/%20x", "http://a/%20x"},
+  };
+  for (const EscapeCase& row : cases) {
+    EXPECT_EQ(PrintableAddress(row.bytes), row.text) << row.text;
+  }
+}
+
 }  // namespace
 }  // namespace linkcoder

@@ -33,8 +33,7 @@ CliRun CliFromFile(const std::string& arguments, const std::string& path) {
 struct FixtureLink {
   std::string link;  // as found: escapes read
   std::string scheme;
-  std::string address;  // its bytes
-  std::string jsonAddress;
+  std::string address;  // as written: bytes that are no UTF-8 text as %XX
   std::string fileName;
   int line;
   int column;
@@ -42,27 +41,22 @@ struct FixtureLink {
 
 const std::vector<FixtureLink> kPageLinks = {
     {"thunder://QUFodHRwOi8vZGwuZXhhbXBsZS5jb20vtefTsC5ta3ZaWg==", "thunder",
-     "http://dl.example.com/\xB5\xE7\xD3\xB0.mkv", "http://dl.example.com/%B5%E7%D3%B0.mkv",
-     "电影.mkv", 4, 23},
+     "http://dl.example.com/%B5%E7%D3%B0.mkv", "电影.mkv", 4, 23},
     {"Flashget://"
      "W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS8lRTUlQUQlOTclRTUlQjklOTUuc3J0W0ZMQVNIR0VUXQ==&"
      "1926",
-     "flashget", "http://dl.example.com/%E5%AD%97%E5%B9%95.srt",
-     "http://dl.example.com/%E5%AD%97%E5%B9%95.srt", "字幕.srt", 5, 19},
+     "flashget", "http://dl.example.com/%E5%AD%97%E5%B9%95.srt", "字幕.srt", 5, 19},
     {"FLASHGET://W0ZMQVNIR0VUXWZ0cDovL2Z0cC5leGFtcGxlLmNvbS9wdWIv6L2v5Lu2LnppcFtGTEFTSEdFVF0=&abc",
-     "flashget", "ftp://ftp.example.com/pub/软件.zip", "ftp://ftp.example.com/pub/软件.zip",
-     "软件.zip", 5, 144},
+     "flashget", "ftp://ftp.example.com/pub/软件.zip", "软件.zip", 5, 144},
     {"qqdl://ZWQyazovL3xmaWxlfOmfs+S5kC5tcDN8MTIzNHwwMTIzNDU2Nzg5QUJDREVGMDEyMzQ1Njc4OUFCQ0RFRnwv",
-     "qqdl", "ed2k://|file|音乐.mp3|1234|0123456789ABCDEF0123456789ABCDEF|/",
-     "ed2k://|file|音乐.mp3|1234|0123456789ABCDEF0123456789ABCDEF|/", "音乐.mp3", 6, 10},
+     "qqdl", "ed2k://|file|音乐.mp3|1234|0123456789ABCDEF0123456789ABCDEF|/", "音乐.mp3", 6, 10},
     {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYi5yYXJaWg==", "thunder", "http://example.com/b.rar",
-     "http://example.com/b.rar", "b.rar", 7, 41},
+     "b.rar", 7, 41},
 };
 const std::string kPageBrokenLink = "line 8, column 12: 请确认你输入的没有空格！\n";
 
 const FixtureLink kMoscow = {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20v0JzQvtGB0LrQstCwLnppcFpa",
                              "thunder",
-                             "http://example.com/Москва.zip",
                              "http://example.com/Москва.zip",
                              "Москва.zip",
                              1,
@@ -70,19 +64,17 @@ const FixtureLink kMoscow = {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20v0JzQvtGB0LrQ
 const std::vector<FixtureLink> kChatLinks = {
     kMoscow,
     {"qqdl://aHR0cDovL2V4YW1wbGUuY29tL2NhZsOpLnR4dA==", "qqdl", "http://example.com/café.txt",
-     "http://example.com/café.txt", "café.txt", 2, 28},
+     "café.txt", 2, 28},
     {"QQDL://"
      "bWFnbmV0Oj94dD11cm46YnRpaDowMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3JmRuPU15K01vd"
      "mllJTIwMjAyNi5ta3Y=",
      "qqdl", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=My+Movie%202026.mkv",
-     "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=My+Movie%202026.mkv",
      "My Movie 2026.mkv", 3, 29},
-    {kMoscow.link, "thunder", kMoscow.address, kMoscow.jsonAddress, kMoscow.fileName, 4, 30},
+    {kMoscow.link, "thunder", kMoscow.address, kMoscow.fileName, 4, 30},
     {"flashget://W0ZMQVNIR0VUXWh0dHA6Ly9leGFtcGxlLmNvbS9zb2Z0L3NldHVwLmV4ZVtGTEFTSEdFVF0==&tornave",
-     "flashget", "http://example.com/soft/setup.exe", "http://example.com/soft/setup.exe",
-     "setup.exe", 5, 27},
+     "flashget", "http://example.com/soft/setup.exe", "setup.exe", 5, 27},
     {"thunder://QUFodHRwczovL2V4YW1wbGUuY29tL2RsP2lkPTdaWg==", "thunder",
-     "https://example.com/dl?id=7", "https://example.com/dl?id=7", "dl", 5, 127},
+     "https://example.com/dl?id=7", "dl", 5, 127},
 };
 
 std::string Addresses(const std::vector<FixtureLink>& links) {
@@ -99,7 +91,7 @@ std::vector<json> ParsedLines(const std::string& out) {
 }
 
 json Expected(const FixtureLink& link, const std::string& input) {
-  return {{"link", link.link},          {"scheme", link.scheme}, {"address", link.jsonAddress},
+  return {{"link", link.link},          {"scheme", link.scheme}, {"address", link.address},
           {"file_name", link.fileName}, {"input", input},        {"line", link.line},
           {"column", link.column}};
 }
@@ -185,23 +177,31 @@ TEST(CliScan, ExitStatusSaysWhatWasFound) {
   }
 }
 
-TEST(CliScan, RefusesAnAddressTheFormatCannotShowAndJsonShowsIt) {
-  // qqdl://YQ0KYgliAA== is the address "a\r\nb\tb\0".
-  const std::string links = "qqdl://YQ0KYgliAA== qqdl://YWJj\n";
-  const CliRun lines = Cli({"scan"}, links);
-  EXPECT_EQ(lines.out, "abc\n");
-  EXPECT_EQ(lines.err,
-            "linkcoder-cli: line 1, column 1: the address holds a line break, which one line "
-            "cannot show; use --format json\n");
-  EXPECT_EQ(lines.status, 1);
+TEST(CliScan, WritesControlCharactersAndCodePageBytesOfAnAddressAsPercentEscapes) {
+  // "a\r\nb\tb\0", GBK "图片" (whose bytes are valid UTF-8 too) and "a b".
+  const std::string links = "qqdl://YQ0KYgliAA== qqdl://zbzGrA== qqdl://YSBi\n";
+  const std::string addresses = "a%0D%0Ab%09b%00\n%CD%BC%C6%AC\na%20b\n";
+  EXPECT_EQ(Cli({"scan"}, links).out, addresses);
+  // The first one's file name holds a line break: tsv leaves it out.
+  const CliRun tsv = Cli({"scan", "--format", "tsv"}, links);
+  EXPECT_EQ(tsv.out, "qqdl://zbzGrA==\tqqdl\t%CD%BC%C6%AC\t图片\nqqdl://YSBi\tqqdl\ta%20b\ta b\n");
+  const std::vector<json> objects = ParsedLines(Cli({"scan", "--format", "json"}, links).out);
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0]["address"], "a%0D%0Ab%09b%00");
+  EXPECT_EQ(objects[1]["address"], "%CD%BC%C6%AC");
+  EXPECT_EQ(objects[1]["file_name"], "图片");
+}
+
+TEST(CliScan, RefusesAFileNameThatATsvFieldCannotHold) {
+  // "http://a.cn/x%0Ay", whose file name holds a line break once decoded.
+  const std::string links = "qqdl://aHR0cDovL2EuY24veCUwQXk= qqdl://YWJj\n";
   const CliRun tsv = Cli({"scan", "--format", "tsv"}, links);
   EXPECT_EQ(tsv.out, "qqdl://YWJj\tqqdl\tabc\tabc\n");
+  EXPECT_EQ(tsv.err,
+            "linkcoder-cli: line 1, column 1: the file name holds a tab or a line break, which a "
+            "tsv field cannot hold; use --format json\n");
   EXPECT_EQ(tsv.status, 1);
-  const CliRun jsonLines = Cli({"scan", "--format", "json"}, links);
-  const std::vector<json> objects = ParsedLines(jsonLines.out);
-  ASSERT_EQ(objects.size(), 2u);
-  EXPECT_EQ(objects[0]["address"], std::string("a\r\nb\tb\0", 7));
-  EXPECT_EQ(jsonLines.status, 0);
+  EXPECT_EQ(Cli({"scan"}, links).status, 0);
 }
 
 TEST(CliScan, StreamsALargeInputThroughAPipe) {
