@@ -61,7 +61,7 @@ class LinkPrinter {
       return;
     }
     if (options_.unique && !seen_.insert(address_).second) return;
-    const std::string address = PrintableAddress(address_);
+    const std::string_view address = PrintableAddress(address_, escaped_);
     switch (options_.format) {
       case ScanFormat::Address:
         out_.Write(address);
@@ -130,6 +130,7 @@ class LinkPrinter {
   FdWriter& out_;
   FdWriter& errors_;
   std::string address_;  // the address of the link at hand; its room is kept
+  std::string escaped_;  // room for it as PrintableAddress writes it
   std::unordered_set<std::string> seen_;
   nlohmann::ordered_json record_;
   bool found_ = false;

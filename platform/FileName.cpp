@@ -98,11 +98,14 @@ std::string FileNameOf(std::string_view address) {
   return BytesToText(PercentDecoded(LastPathSegment(address))).data;
 }
 
-std::string PrintableAddress(std::string_view address) {
+std::string_view PrintableAddress(std::string_view address, std::string& room) {
+  const auto printableAscii = [](char c) { return c > 0x20 && c < 0x7F; };
+  if (std::ranges::all_of(address, printableAscii)) return address;
   const bool text = IsAscii(address) || (IsValidUtf8(address) && LooksLikeUtf8(address));
-  return PercentEscaped(address, [text](std::uint8_t byte) {
+  room = PercentEscaped(address, [text](std::uint8_t byte) {
     return (byte > 0x20 && byte < 0x7F) || (text && byte >= 0x80);
   });
+  return room;
 }
 
 std::string Utf8OrPercentEscaped(std::string_view bytes) {

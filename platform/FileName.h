@@ -18,7 +18,9 @@ std::string FileNameOf(std::string_view address);
 // when it is not UTF-8 text (code page 936 bytes, say), each byte that is not
 // printable ASCII written so. In a URL "%XX" stands for the byte itself, so a
 // downloader asks the server for exactly the address's bytes.
-std::string PrintableAddress(std::string_view address);
+// Returns `address` itself when it needs no escape, else the escaped form,
+// made in `room`.
+std::string_view PrintableAddress(std::string_view address, std::string& room);
 
 // `bytes` themselves when they are valid UTF-8; otherwise with every byte
 // that is not ASCII as "%" and two upper-case hex digits. Either way valid

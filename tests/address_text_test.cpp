@@ -76,7 +76,8 @@ TEST(PrintableAddress, KeepsTextAndEscapesBytesAndControlCharacters) {
       {"http://a/%20x", "http://a/%20x"},
   };
   for (const EscapeCase& row : cases) {
-    EXPECT_EQ(PrintableAddress(row.bytes), row.text) << row.text;
+    std::string room;
+    EXPECT_EQ(PrintableAddress(row.bytes, room), row.text) << row.text;
   }
 }
 
