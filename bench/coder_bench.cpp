@@ -105,6 +105,33 @@ void BM_Decode(benchmark::State& state, VectorLevel cap) {
 BENCHMARK_CAPTURE(BM_Decode, best, VectorLevel::Avx2)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Decode, scalar, VectorLevel::Scalar)->Apply(Sizes);
 
+// The same coding into a result whose room is kept from call to call, as
+// memcpy's destination is: what the coder costs without a fresh string.
+void BM_EncodeIntoReadyBuffer(benchmark::State& state) {
+  const std::string bytes = RandomBytes(static_cast<std::size_t>(state.range(0)));
+  const TEncoderMIME encoder;
+  std::string text(bytes.size() / 3 * 4 + 4, '\0');
+  TimeAgainstMemcpy(state, [&] {
+    benchmark::DoNotOptimize(encoder.EncodeInto(bytes, TEncoder::kWholeSource, text.data()));
+    benchmark::ClobberMemory();
+  });
+}
+BENCHMARK(BM_EncodeIntoReadyBuffer)->Apply(Sizes);
+
+void BM_DecodeIntoReadyBuffer(benchmark::State& state) {
+  const std::string text =
+      TEncoder::EncodeText<TEncoderMIME>(RandomBytes(static_cast<std::size_t>(state.range(0))));
+  const TDecoderMIME decoder;
+  std::string bytes;
+  TimeAgainstMemcpy(state, [&] {
+    bytes.clear();
+    decoder.DecodeToStream(text, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+    benchmark::ClobberMemory();
+  });
+}
+BENCHMARK(BM_DecodeIntoReadyBuffer)->Apply(Sizes);
+
 const std::string kAddress =
     "http://dl.example.com/software/releases/2026/"
     "archive-installer-x86_64-v1.2.3.tar.gz?token=ab12";
