@@ -30,16 +30,6 @@ bool HasByte(Word word, char byte) {
 
 bool IsAsciiByte(char c) { return static_cast<std::uint8_t>(c) < 0x80; }
 
-// How many bytes from `at` on are ASCII, counted a word at a time, so that the
-// answer may stop short by up to a word's worth before a non-ASCII byte.
-std::size_t AsciiWords(std::string_view text, std::size_t at) {
-  const std::size_t start = at;
-  while (text.size() - at >= sizeof(Word) && (LoadWord(text.data() + at) & kHighBits) == 0) {
-    at += sizeof(Word);
-  }
-  return at - start;
-}
-
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -69,9 +59,24 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
   return length;
 }
 
+std::size_t AsciiPrefixLength(std::string_view text) {
+  std::size_t at = 0;
+  for (; text.size() - at >= sizeof(Word); at += sizeof(Word)) {
+    const Word highBits = LoadWord(text.data() + at) & kHighBits;
+    if (highBits != 0) {
+      // The first byte in memory with its high bit set.
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(highBits)
+                                                                 : std::countl_zero(highBits);
+      return at + static_cast<std::size_t>(bit) / 8;
+    }
+  }
+  while (at < text.size() && IsAsciiByte(text[at])) ++at;
+  return at;
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    at += AsciiWords(text, at);
+    at += AsciiPrefixLength(text.substr(at));
     if (at == text.size()) break;
     // Two-byte sequences here, without the call: code page 936 pairs often look like them.
     const auto lead = static_cast<std::uint8_t>(text[at]);
@@ -87,13 +92,7 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-bool IsAscii(std::string_view text) {
-  const std::size_t words = AsciiWords(text, 0);
-  for (const char c : text.substr(words)) {
-    if (!IsAsciiByte(c)) return false;
-  }
-  return true;
-}
+bool IsAscii(std::string_view text) { return AsciiPrefixLength(text) == text.size(); }
 
 namespace {
 

@@ -15,6 +15,9 @@ bool IsValidUtf8(std::string_view text);
 
 bool IsAscii(std::string_view text);
 
+// How many bytes at the start of `text` are ASCII.
+std::size_t AsciiPrefixLength(std::string_view text);
+
 // ASCII with no CR or LF: text that one line shows as it is.
 bool IsAsciiLine(std::string_view text);
 

@@ -38,6 +38,7 @@ TEST(Utf8Checks, FindTheByteThatMattersAtEveryPlace) {
         const std::string text = std::string(before, 'x') + c.inserted + std::string(after, 'y');
         const std::string where = c.name + " after " + std::to_string(before);
         EXPECT_EQ(IsAscii(text), c.ascii) << where;
+        EXPECT_EQ(AsciiPrefixLength(text), c.ascii ? text.size() : before) << where;
         EXPECT_EQ(IsAsciiLine(text), c.asciiLine) << where;
         EXPECT_EQ(IsValidUtf8(text), c.utf8) << where;
         const LineSpan span = FindLineEnd(text);
