@@ -9,8 +9,9 @@
 namespace linkcoder {
 namespace {
 
-enum class Script { Ascii, Latin, Mark, Greek, Cyrillic, Hebrew, Arabic, Other };
-enum class Case { None, Upper, Lower };
+enum class Script { Ascii, Latin, Mark, Greek, Cyrillic, Armenian, Hebrew, Arabic, Other };
+// Alternating: upper case at even code points, lower at odd ones.
+enum class Case { None, Upper, Lower, Alternating };
 
 struct Range {
   char32_t first;
@@ -22,6 +23,7 @@ struct Range {
 // The letters of two bytes that words in file names are written with; Latin
 // Extended-B only as far as Pinyin, Vietnamese and Romanian use it.
 constexpr Range kLetters[] = {
+    {0x00B5, 0x00B5, Script::Latin},  // µ, as in µTorrent
     {0x00C0, 0x00D6, Script::Latin},
     {0x00D8, 0x00F6, Script::Latin},
     {0x00F8, 0x017F, Script::Latin},
@@ -40,8 +42,12 @@ constexpr Range kLetters[] = {
     {0x03AC, 0x03CE, Script::Greek, Case::Lower},
     {0x0400, 0x042F, Script::Cyrillic, Case::Upper},
     {0x0430, 0x045F, Script::Cyrillic, Case::Lower},
-    {0x0490, 0x0490, Script::Cyrillic, Case::Upper},
-    {0x0491, 0x0491, Script::Cyrillic, Case::Lower},
+    // The letters that Ukrainian, Kazakh, Tatar, Mongolian and the other
+    // languages written in Cyrillic add.
+    {0x0490, 0x04BF, Script::Cyrillic, Case::Alternating},
+    {0x04D0, 0x04FF, Script::Cyrillic, Case::Alternating},
+    {0x0531, 0x0556, Script::Armenian, Case::Upper},
+    {0x0561, 0x0587, Script::Armenian, Case::Lower},
     {0x05D0, 0x05EA, Script::Hebrew},
     {0x0621, 0x063A, Script::Arabic},
     {0x0641, 0x064A, Script::Arabic},
@@ -55,41 +61,63 @@ const Range* RangeOf(char32_t point) {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+Case CaseOf(const Range& range, char32_t point) {
+  if (range.letterCase != Case::Alternating) return range.letterCase;
+  return point % 2 == 0 ? Case::Upper : Case::Lower;
+}
+
+// How many letters a word of a script other than Latin needs to show it. The
+// bytes of three random common Chinese characters read as three Armenian
+// letters in one case about once in a million names; four never do.
+std::size_t LettersToShow(Script script) { return script == Script::Armenian ? 4 : 3; }
+
+// What a word says of the reading: a word that shows its script (café,
+// Москва), one that is believable only beside such a word of its script, as
+// "à" in "Café_à_Paris" or "и" in "Война и мир", or one that no name in UTF-8
+// would hold.
+enum class Verdict { Shown, ByCompany, Hopeless };
+
 // What one word holds: its ASCII letters, combining marks, and the script,
 // count and case of its letters of two bytes.
 class Word {
  public:
   void AddAscii() { ++ascii_; }
-  void AddWide(const Range* range) {
+  void AddWide(const Range* range, char32_t point) {
     if (range == nullptr) {
-      script_ = Script::Other;
+      other_ = true;
       return;
     }
     if (range->script == Script::Mark) {
       ++marks_;
       return;
     }
+    const Case letterCase = CaseOf(*range, point);
     if (wide_ == 0) {
       script_ = range->script;
-      firstUpper_ = range->letterCase == Case::Upper;
+      firstUpper_ = letterCase == Case::Upper;
     } else {
       if (script_ != range->script) script_ = Script::Other;
-      laterUpper_ |= range->letterCase == Case::Upper;
-      laterLower_ |= range->letterCase == Case::Lower;
+      laterUpper_ |= letterCase == Case::Upper;
+      laterLower_ |= letterCase == Case::Lower;
     }
     ++wide_;
   }
 
-  bool Believable() const {
+  Script script() const { return script_; }
+
+  Verdict Judge() const {
+    if (other_) return Verdict::Hopeless;
     switch (script_) {
       case Script::Ascii:  // no letter of two bytes: marks need a letter to sit on
-        return marks_ == 0 || ascii_ > 0;
+        return marks_ == 0 || ascii_ > 0 ? Verdict::Shown : Verdict::Hopeless;
       case Script::Latin:
-        return ascii_ > 0;
+        return ascii_ > 0 ? Verdict::Shown : Verdict::ByCompany;
       case Script::Other:
-        return false;
-      default:  // "москва", "Москва" or "МОСКВА", not "мОсква"
-        return ascii_ == 0 && wide_ >= 3 && !(laterUpper_ && (laterLower_ || !firstUpper_));
+        return Verdict::Hopeless;
+      default:
+        // "москва", "Москва" or "МОСКВА", not "мОсква"; "и" or "в" only beside such a word.
+        if (ascii_ > 0 || (laterUpper_ && (laterLower_ || !firstUpper_))) return Verdict::Hopeless;
+        return wide_ >= LettersToShow(script_) ? Verdict::Shown : Verdict::ByCompany;
     }
   }
 
@@ -98,9 +126,45 @@ class Word {
   std::size_t marks_ = 0;
   std::size_t wide_ = 0;
   Script script_ = Script::Ascii;
+  bool other_ = false;  // a character that is no letter of a script above
   bool firstUpper_ = false;
   bool laterUpper_ = false;
   bool laterLower_ = false;
+};
+
+// The words of a name, judged as they end: whether some word is no UTF-8, and
+// which scripts words show and which the words that need company ask for.
+class Evidence {
+ public:
+  void EndWord(const Word& word) {
+    switch (word.Judge()) {
+      case Verdict::Hopeless:
+        hopeless_ = true;
+        break;
+      case Verdict::Shown:
+        shown_ |= Bit(word.script());
+        break;
+      case Verdict::ByCompany:
+        wanted_ |= Bit(word.script());
+        break;
+    }
+  }
+  // A punctuation mark of two bytes (« », ¡ ¿): believable beside any word
+  // that shows its script.
+  void AddMark() { markWantsCompany_ = true; }
+
+  bool SaysUtf8() const {
+    if (hopeless_ || (wanted_ & ~shown_) != 0) return false;
+    return !markWantsCompany_ || (shown_ & ~Bit(Script::Ascii)) != 0;
+  }
+
+ private:
+  static unsigned Bit(Script script) { return 1u << static_cast<unsigned>(script); }
+
+  bool hopeless_ = false;
+  bool markWantsCompany_ = false;
+  unsigned shown_ = 0;
+  unsigned wanted_ = 0;
 };
 
 std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
@@ -112,30 +176,48 @@ bool IsSignAfterNumber(char32_t point, std::string_view before) {
          before.back() <= '9';
 }
 
+bool IsPunctuationMark(char32_t point) {
+  return point == U'«' || point == U'»' || point == U'¡' || point == U'¿';
+}
+
+// "¡Hola!", "¿Qué?", "«Le Monde»": a mark that opens or closes a word of
+// ASCII letters shows the name's script by itself.
+bool MarksAsciiWord(char32_t point, std::string_view before, std::string_view after) {
+  if (point == U'»') return !before.empty() && IsAsciiLetter(before.back());
+  return !after.empty() && IsAsciiLetter(after.front());
+}
+
 }  // namespace
 
 bool LooksLikeUtf8(std::string_view bytes) {
   if (std::ranges::any_of(bytes, [](char c) { return Unsigned(c) >= 0xE0; })) return true;
   // Only ASCII and characters of two bytes from here on.
+  Evidence evidence;
   Word word;
+  const auto endWord = [&] {
+    evidence.EndWord(word);
+    word = Word();
+  };
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     if (Unsigned(bytes[at]) >= 0xC0) {
       const char32_t point = CodePointOf(bytes.substr(at), 2);
       if (IsSignAfterNumber(point, bytes.substr(0, at))) {
-        if (!word.Believable()) return false;
-        word = Word();
+        endWord();
+      } else if (IsPunctuationMark(point)) {
+        endWord();
+        if (!MarksAsciiWord(point, bytes.substr(0, at), bytes.substr(at + 2))) evidence.AddMark();
       } else {
-        word.AddWide(RangeOf(point));
+        word.AddWide(RangeOf(point), point);
       }
       ++at;
     } else if (IsAsciiLetter(bytes[at])) {
       word.AddAscii();
     } else {
-      if (!word.Believable()) return false;
-      word = Word();
+      endWord();
     }
   }
-  return word.Believable();
+  endWord();
+  return evidence.SaysUtf8();
 }
 
 }  // namespace linkcoder

@@ -12,8 +12,11 @@ namespace linkcoder {
 // is strong evidence. A two-byte one is believable only as a letter in a word
 // of its own script: an accented Latin letter in a word with ASCII letters
 // (café, Łódź), or a word of at least three Greek, Cyrillic, Hebrew or Arabic
-// letters in one case or capitalised (Москва); any other, a symbol or a letter
-// out of its script, is none, but for × and ° after a digit (1920×1080, 25°C).
+// letters (four Armenian) in one case or capitalised (Москва); a shorter word
+// of such letters only beside a word that shows its script ("Café_à_Paris",
+// "Война и мир"). Any other, a symbol or a letter out of its script, is none,
+// but for × and ° after a digit (1920×1080, 25°C), and « » ¡ ¿ beside a word
+// that shows its script or at the edge of a word of ASCII letters (¡Hola!).
 // A word is a run of letters, ASCII or of two bytes.
 bool LooksLikeUtf8(std::string_view bytes);
 

@@ -105,6 +105,9 @@ TEST(BytesToText, ReadsANameTheWayAPersonWould) {
       "音乐", "软件", "照片", "壁纸", "国语",   "中字",     "谢谢",   "小写",
       "我们", "五月", "一夜", "专注", "没有",   "模板",     "频道",   "平面",
       "配乐", "美女", "名称", "合集", "第一集", "中文字幕", "完整版", "无损",
+      // Read as UTF-8 these are three Armenian letters in one case ("լծղ",
+      // "Ծկը"), and a Latin letter of no word before three Cyrillic ones.
+      "宅债詹", "跃寨炸", "痞盈踊曳",
   };
   for (const std::string& word : gbkWords) {
     const std::string bytes = AddressToBytes(word, Charset::Cp936).data;
@@ -141,6 +144,18 @@ TEST(BytesToText, ReadsANameTheWayAPersonWould) {
       "Việt Nam",
       "ירושלים",
       "القاهرة",
+      // A short word beside a word that shows its script.
+      "Café_à_Paris",
+      "Война и мир",
+      "«Война и мир»",
+      "Ο Άρχοντας των Δαχτυλιδιών",
+      "Հայաստան",
+      "Қазақстан",
+      "Ґрунт",
+      "¡Hola!",
+      "¿Qué pasa?",
+      "«Le Monde»",
+      "µTorrent",
   };
   for (const std::string& name : utf8Names) {
     for (const std::string& address : {name, "http://example.com/" + name + ".zip"}) {
