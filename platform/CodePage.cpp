@@ -120,14 +120,16 @@ void BytesToTextInto(std::string_view bytes, Charset charset, Converted& text) {
 }
 
 void BytesToTextInto(std::string_view bytes, Converted& text) {
-  if (IsAscii(bytes) || (IsValidUtf8(bytes) && LooksLikeUtf8(bytes))) {
+  const auto asTheyAre = [&] {
     text.data.assign(bytes);
     text.exact = true;
-  } else {
-    // Valid UTF-8 that is not taken as such has only characters of two bytes,
-    // and each of them is a pair that code page 936 reads.
-    Utf8FromCp936(bytes, text);
-  }
+  };
+  if (IsAscii(bytes)) return asTheyAre();
+  const bool utf8 = IsValidUtf8(bytes);
+  if (utf8 && LooksLikeUtf8(bytes)) return asTheyAre();
+  Utf8FromCp936(bytes, text);
+  // Code page 936 wins only where it reads every byte.
+  if (utf8 && !text.exact) asTheyAre();
 }
 
 Converted BytesToText(std::string_view bytes, Charset charset) {

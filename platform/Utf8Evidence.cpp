@@ -187,10 +187,46 @@ bool MarksAsciiWord(char32_t point, std::string_view before, std::string_view af
   return !after.empty() && IsAsciiLetter(after.front());
 }
 
+// What the characters of three or four bytes in valid UTF-8 say: nothing
+// when there are none; no name when one is private use or lies beyond the
+// planes that characters are written in, as code page 936 bytes often read;
+// else UTF-8. Tags and variation selectors of plane 14 count only after a
+// character of four bytes, as in a flag emoji.
+enum class LongCharacters { None, NoName, Utf8 };
+
+LongCharacters JudgeLongCharacters(std::string_view bytes) {
+  LongCharacters verdict = LongCharacters::None;
+  bool afterFourBytes = false;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::uint8_t lead = Unsigned(bytes[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length >= 3) {
+      const char32_t point = CodePointOf(bytes.substr(at), length);
+      const bool modifier = (point >= 0xE0000 && point <= 0xE007F) ||
+                            (point >= 0xE0100 && point <= 0xE01EF);
+      if ((point >= 0xE000 && point <= 0xF8FF) ||
+          (point >= 0x40000 && !(modifier && afterFourBytes))) {
+        return LongCharacters::NoName;
+      }
+      verdict = LongCharacters::Utf8;
+    }
+    afterFourBytes = length == 4;
+    at += length;
+  }
+  return verdict;
+}
+
 }  // namespace
 
 bool LooksLikeUtf8(std::string_view bytes) {
-  if (std::ranges::any_of(bytes, [](char c) { return Unsigned(c) >= 0xE0; })) return true;
+  switch (JudgeLongCharacters(bytes)) {
+    case LongCharacters::NoName:
+      return false;
+    case LongCharacters::Utf8:
+      return true;
+    case LongCharacters::None:
+      break;
+  }
   // Only ASCII and characters of two bytes from here on.
   Evidence evidence;
   Word word;

@@ -9,7 +9,8 @@ namespace linkcoder {
 
 // For `bytes` that are valid UTF-8: true when a person would read them as
 // UTF-8. A character of three or four bytes (CJK, kana, hangul, most symbols)
-// is strong evidence. A two-byte one is believable only as a letter in a word
+// is strong evidence, but for private use and the planes past the third
+// (bar plane 14's tags after an emoji), which no name holds. A two-byte one is believable only as a letter in a word
 // of its own script: an accented Latin letter in a word with ASCII letters
 // (café, Łódź), or a word of at least three Greek, Cyrillic, Hebrew or Arabic
 // letters (four Armenian) in one case or capitalised (Москва); a shorter word

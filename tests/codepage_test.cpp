@@ -108,6 +108,8 @@ TEST(BytesToText, ReadsANameTheWayAPersonWould) {
       // Read as UTF-8 these are three Armenian letters in one case ("լծղ",
       // "Ծկը"), and a Latin letter of no word before three Cyrillic ones.
       "宅债詹", "跃寨炸", "痞盈踊曳",
+      // Read as UTF-8, a character of a plane that holds none (U+BADA1, U+BEE39).
+      "蚝丁", "蚓腹",
   };
   for (const std::string& word : gbkWords) {
     const std::string bytes = AddressToBytes(word, Charset::Cp936).data;
@@ -156,6 +158,10 @@ TEST(BytesToText, ReadsANameTheWayAPersonWould) {
       "¿Qué pasa?",
       "«Le Monde»",
       "µTorrent",
+      "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",  // a flag: tags after 🏴
+      "𠀀𪚥",
+      // Private use, whose bytes code page 936 does not read all of.
+      "a\uE001",
   };
   for (const std::string& name : utf8Names) {
     for (const std::string& address : {name, "http://example.com/" + name + ".zip"}) {
