@@ -4,6 +4,7 @@
 // decoded address is one of its two readings. The input is taken as bytes,
 // and again as code points of three bytes each: mutated bytes seldom make a
 // rare character, and one in ten thousand failing is found at once this way.
+// The vector loop reads code page 936 as the scalar one does.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,9 +14,11 @@
 #include "CodePoints.h"
 #include "FuzzCheck.h"
 #include "Utf8.h"
+#include "VectorLevel.h"
 
 using linkcoder::Charset;
 using linkcoder::Converted;
+using linkcoder::VectorLevel;
 
 namespace {
 
@@ -24,11 +27,21 @@ std::size_t CodePoints(std::string_view text) {
       text, [](char c) { return (static_cast<std::uint8_t>(c) & 0xC0) != 0x80; }));
 }
 
+// The code page 936 reading of `bytes`, the same at every vector level.
+Converted ReadCp936(std::string_view bytes) {
+  linkcoder::LimitVectorLevel(VectorLevel::Scalar);
+  const Converted scalar = linkcoder::BytesToText(bytes, Charset::Cp936);
+  linkcoder::LimitVectorLevel(VectorLevel::Avx2);
+  const Converted best = linkcoder::BytesToText(bytes, Charset::Cp936);
+  FUZZ_CHECK(best == scalar);
+  return best;
+}
+
 void CheckRoundTrip(std::string_view text) {
   const Converted bytes = linkcoder::AddressToBytes(text, Charset::Cp936);
   FUZZ_CHECK(bytes.exact == linkcoder::IsValidUtf8(text));
   if (!bytes.exact) return;
-  FUZZ_CHECK(linkcoder::BytesToText(bytes.data, Charset::Cp936) == (Converted{std::string(text)}));
+  FUZZ_CHECK(ReadCp936(bytes.data) == (Converted{std::string(text)}));
   const std::string link = linkcoder::LinkToBytes(text, Charset::Cp936);
   FUZZ_CHECK(CodePoints(linkcoder::BytesToText(link, Charset::Cp936).data) == CodePoints(text));
 }
@@ -48,7 +61,7 @@ std::string TextOfCodePoints(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const Converted read = linkcoder::BytesToText(input);
-  const Converted cp936 = linkcoder::BytesToText(input, Charset::Cp936);
+  const Converted cp936 = ReadCp936(input);
   const Converted utf8 = linkcoder::BytesToText(input, Charset::Utf8);
   for (const Converted& text : {read, cp936, utf8}) FUZZ_CHECK(linkcoder::IsValidUtf8(text.data));
   FUZZ_CHECK(read == cp936 || read == utf8);

@@ -13,7 +13,7 @@ namespace linkcoder {
 
 class BlockWriter {
  public:
-  static constexpr std::size_t kMostAtOnce = 256;
+  static constexpr std::size_t kMostAtOnce = 1024;
 
   explicit BlockWriter(std::string& out) : out_(out) {}
   BlockWriter(const BlockWriter&) = delete;

@@ -6,7 +6,9 @@
 
 #include "BlockWriter.h"
 #include "CodePoints.h"
+#include "Cp936Kernels.h"
 #include "Utf8.h"
+#include "VectorLevel.h"
 
 namespace linkcoder {
 namespace {
@@ -52,8 +54,10 @@ static_assert(kPairs.size() == (0xFE - 0x81 + 1) * kTrails);
 
 // Bytes read or characters written per step: each gives at most three bytes,
 // and a four-byte store may write one past them, so that a step fits in the
-// writer's room.
+// writer's room. The wider stores of the reader, 8 bytes of ASCII with 8 left
+// in the step and 32 bytes of a vector block with 16 left, stay in it too.
 constexpr std::size_t kStep = (BlockWriter::kMostAtOnce - 1) / 3;
+static_assert(3 * (kStep - 16) + 32 <= BlockWriter::kMostAtOnce);
 
 void Put(const CharBytes& character, char*& out) {
   std::memcpy(out, character.bytes.data(), character.bytes.size());
@@ -68,11 +72,26 @@ void PutWhole(const CharBytes& character, char*& out) {
   out += character.length;
 }
 
+// Reads blocks of eight pairs of Chinese characters from `in` onto `out`
+// where the processor has AVX2; returns the bytes read.
+std::size_t ReadPairBlocks(const char* in, std::size_t size, char* out) {
+#if defined(__x86_64__) || defined(__i386__)
+  static_assert(sizeof kPairs == kPairs.size() * 4);
+  return kernels::ReadCp936PairsAvx2(in, size, kPairs.data(), out);
+#else
+  return 0;
+#endif
+}
+
 }  // namespace
 
 std::size_t ReadCp936Run(std::string_view bytes, BlockWriter& text) {
   const auto* const in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const bool vectors = ActiveVectorLevel() == VectorLevel::Avx2;
   std::size_t at = 0;
+  // After a block that the vector loop did not read, the next one goes a
+  // character at a time: a name's few other characters cost no more.
+  std::size_t vectorsFrom = 0;
   for (;;) {
     char* const start = text.Next();
     char* out = start;
@@ -80,9 +99,26 @@ std::size_t ReadCp936Run(std::string_view bytes, BlockWriter& text) {
     while (at < stop) {
       const std::uint8_t first = in[at];
       if (first < 0x80) {
-        *out++ = static_cast<char>(first);
-        ++at;
+        if (stop - at < sizeof(std::uint64_t)) {
+          *out++ = static_cast<char>(first);
+          ++at;
+          continue;
+        }
+        // Eight bytes copied, the ASCII ones among them kept.
+        std::uint64_t word;
+        std::memcpy(&word, in + at, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+        const std::size_t ascii = AsciiPrefixLength(word);
+        out += ascii;
+        at += ascii;
         continue;
+      }
+      if (vectors && at >= vectorsFrom && stop - at >= 16) {
+        const std::size_t read = ReadPairBlocks(bytes.data() + at, stop - at, out);
+        at += read;
+        out += read / 16 * 24;
+        if (stop - at >= 16) vectorsFrom = at + 16;
+        if (read != 0) continue;
       }
       if (at + 1 < bytes.size()) {
         // Unsigned differences: one compare each for the lead's and the trail's range.

@@ -62,13 +62,8 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
 std::size_t AsciiPrefixLength(std::string_view text) {
   std::size_t at = 0;
   for (; text.size() - at >= sizeof(Word); at += sizeof(Word)) {
-    const Word highBits = LoadWord(text.data() + at) & kHighBits;
-    if (highBits != 0) {
-      // The first byte in memory with its high bit set.
-      const int bit = std::endian::native == std::endian::little ? std::countr_zero(highBits)
-                                                                 : std::countl_zero(highBits);
-      return at + static_cast<std::size_t>(bit) / 8;
-    }
+    const std::size_t ascii = AsciiPrefixLength(LoadWord(text.data() + at));
+    if (ascii != sizeof(Word)) return at + ascii;
   }
   while (at < text.size() && IsAsciiByte(text[at])) ++at;
   return at;

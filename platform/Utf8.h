@@ -2,7 +2,9 @@
 // The checks go a word or a vector at a time over ASCII, which most of a link or an address is.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,16 @@ bool IsAscii(std::string_view text);
 
 // How many bytes at the start of `text` are ASCII.
 std::size_t AsciiPrefixLength(std::string_view text);
+
+// How many of the eight bytes of `word`, loaded from memory as they lie, are
+// ASCII before the first that is not.
+inline std::size_t AsciiPrefixLength(std::uint64_t word) {
+  const std::uint64_t highBits = word & 0x8080808080808080;
+  if (highBits == 0) return sizeof word;
+  const int bit = std::endian::native == std::endian::little ? std::countr_zero(highBits)
+                                                             : std::countl_zero(highBits);
+  return static_cast<std::size_t>(bit) / 8;
+}
 
 // ASCII with no CR or LF: text that one line shows as it is.
 bool IsAsciiLine(std::string_view text);

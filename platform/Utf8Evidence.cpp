@@ -202,8 +202,8 @@ LongCharacters JudgeLongCharacters(std::string_view bytes) {
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (length >= 3) {
       const char32_t point = CodePointOf(bytes.substr(at), length);
-      const bool modifier = (point >= 0xE0000 && point <= 0xE007F) ||
-                            (point >= 0xE0100 && point <= 0xE01EF);
+      const bool modifier =
+          (point >= 0xE0000 && point <= 0xE007F) || (point >= 0xE0100 && point <= 0xE01EF);
       if ((point >= 0xE000 && point <= 0xF8FF) ||
           (point >= 0x40000 && !(modifier && afterFourBytes))) {
         return LongCharacters::NoName;

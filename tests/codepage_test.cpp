@@ -8,6 +8,7 @@
 
 #include "CodePoints.h"
 #include "Iconv.h"
+#include "VectorLevel.h"
 
 namespace linkcoder {
 namespace {
@@ -265,6 +266,62 @@ TEST(BytesToText, ReadsCodePage936AsTheCLibraryDoes) {
     }
   }
 }
+
+// Long runs of pairs go through the vector loop where the processor has it:
+// each level reads every pair as the C library does, in every place of a
+// block, and reads a mix of all that can stand among pairs as the scalar loop does.
+class CodePage936AtVectorLevel : public testing::TestWithParam<VectorLevel> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > SupportedVectorLevel()) GTEST_SKIP() << "the processor lacks this level";
+    LimitVectorLevel(GetParam());
+  }
+  void TearDown() override { LimitVectorLevel(VectorLevel::Avx2); }
+};
+
+TEST_P(CodePage936AtVectorLevel, ReadsRunsOfPairsAsTheCLibraryDoes) {
+  Iconv reference("UTF-8", "CP936");
+  std::string pairs;
+  std::string expected;
+  for (int first = 0x81; first <= 0xFE; ++first) {
+    for (int second = 0x40; second <= 0xFE; ++second) {
+      const std::string pair{static_cast<char>(first), static_cast<char>(second)};
+      if (reference.ConvertWhole(pair, expected)) pairs += pair;
+    }
+  }
+  for (const std::string& before : {""s, "a"s, "ab"s, "abc"s, "http://example.com/"s}) {
+    ASSERT_EQ(BytesToText(before + pairs + "z", Charset::Cp936),
+              (Converted{before + expected + "z", true}))
+        << before;
+  }
+}
+
+TEST_P(CodePage936AtVectorLevel, ReadsAMixAsTheScalarLoopDoes) {
+  // Chinese characters, pairs that give fewer UTF-8 bytes (·, à, ＄), pairs
+  // code page 936 lacks, ASCII, a lone lead, the euro sign, a GB18030 form.
+  const std::string pieces[] = {"\xD6\xD0", "\xCE\xC4", "\xB5\xE7",        "\xA1\xA4", "\xA8\xA4",
+                                "\xA3\xA4", "\xA2\xA0", "\xD7\xFF",        "a",        ".zip",
+                                "\x81",     "\x80",     "\x81\x30\x81\x30"};
+  std::mt19937 random(16);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<std::size_t> chinese(0, 2);
+  std::bernoulli_distribution mostly(0.8);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    while (bytes.size() < 200) bytes += pieces[mostly(random) ? chinese(random) : piece(random)];
+    const Converted read = BytesToText(bytes, Charset::Cp936);
+    LimitVectorLevel(VectorLevel::Scalar);
+    const Converted scalar = BytesToText(bytes, Charset::Cp936);
+    LimitVectorLevel(GetParam());
+    ASSERT_EQ(read, scalar) << testing::PrintToString(bytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CodePage936AtVectorLevel,
+                         testing::Values(VectorLevel::Scalar, VectorLevel::Avx2),
+                         [](const testing::TestParamInfo<VectorLevel>& info) {
+                           return info.param == VectorLevel::Avx2 ? "Avx2" : "Scalar";
+                         });
 
 // The forms the C library writes wrongly or not at all.
 TEST(AddressToBytes, WritesGb18030FormsTheCLibraryLacks) {
