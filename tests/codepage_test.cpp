@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
+#include "AtVectorLevel.h"
 #include "CodePoints.h"
 #include "Iconv.h"
-#include "VectorLevel.h"
 
 namespace linkcoder {
 namespace {
@@ -270,14 +270,7 @@ TEST(BytesToText, ReadsCodePage936AsTheCLibraryDoes) {
 // Long runs of pairs go through the vector loop where the processor has it:
 // each level reads every pair as the C library does, in every place of a
 // block, and reads a mix of all that can stand among pairs as the scalar loop does.
-class CodePage936AtVectorLevel : public testing::TestWithParam<VectorLevel> {
- protected:
-  void SetUp() override {
-    if (GetParam() > SupportedVectorLevel()) GTEST_SKIP() << "the processor lacks this level";
-    LimitVectorLevel(GetParam());
-  }
-  void TearDown() override { LimitVectorLevel(VectorLevel::Avx2); }
-};
+class CodePage936AtVectorLevel : public AtVectorLevel {};
 
 TEST_P(CodePage936AtVectorLevel, ReadsRunsOfPairsAsTheCLibraryDoes) {
   Iconv reference("UTF-8", "CP936");
@@ -318,10 +311,7 @@ TEST_P(CodePage936AtVectorLevel, ReadsAMixAsTheScalarLoopDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CodePage936AtVectorLevel,
-                         testing::Values(VectorLevel::Scalar, VectorLevel::Avx2),
-                         [](const testing::TestParamInfo<VectorLevel>& info) {
-                           return info.param == VectorLevel::Avx2 ? "Avx2" : "Scalar";
-                         });
+                         testing::Values(VectorLevel::Scalar, VectorLevel::Avx2), LevelName);
 
 // The forms the C library writes wrongly or not at all.
 TEST(AddressToBytes, WritesGb18030FormsTheCLibraryLacks) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "AtVectorLevel.h"
 #include "CoderMIME.h"
-#include "VectorLevel.h"
 
 namespace linkcoder {
 namespace {
@@ -15,29 +15,6 @@ using namespace std::string_literals;
 
 std::string Encode(std::string_view bytes) { return TEncoder::EncodeText<TEncoderMIME>(bytes); }
 std::string Decode(std::string_view text) { return TDecoder::DecodeText<TDecoderMIME>(text); }
-
-// Runs each test with the coders capped at one vector level; a level the
-// processor lacks is skipped.
-class AtVectorLevel : public testing::TestWithParam<VectorLevel> {
- protected:
-  void SetUp() override {
-    if (GetParam() > SupportedVectorLevel()) GTEST_SKIP() << "the processor lacks this level";
-    LimitVectorLevel(GetParam());
-  }
-  void TearDown() override { LimitVectorLevel(VectorLevel::Avx2); }
-};
-
-std::string LevelName(const testing::TestParamInfo<VectorLevel>& info) {
-  switch (info.param) {
-    case VectorLevel::Scalar:
-      return "Scalar";
-    case VectorLevel::Ssse3:
-      return "Ssse3";
-    case VectorLevel::Avx2:
-      return "Avx2";
-  }
-  return "Unknown";
-}
 
 const auto kEveryLevel =
     testing::Values(VectorLevel::Scalar, VectorLevel::Ssse3, VectorLevel::Avx2);
