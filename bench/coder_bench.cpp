@@ -53,7 +53,7 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
 
 // Seconds for one memcpy of `size` bytes, timed once per size in this run,
-// fresh destination each time as the coders have.
+// into the same destination each time.
 double MemcpySeconds(std::size_t size) {
   static std::map<std::size_t, double> seconds;
   if (const auto known = seconds.find(size); known != seconds.end()) return known->second;

@@ -6,7 +6,6 @@
 #include "AsciiCase.h"
 #include "CodePage.h"
 #include "Utf8.h"
-#include "Utf8Evidence.h"
 
 namespace linkcoder {
 namespace {
@@ -101,7 +100,8 @@ std::string FileNameOf(std::string_view address) {
 std::string_view PrintableAddress(std::string_view address, std::string& room) {
   const auto printableAscii = [](char c) { return c > 0x20 && c < 0x7F; };
   if (std::ranges::all_of(address, printableAscii)) return address;
-  const bool text = IsAscii(address) || (IsValidUtf8(address) && LooksLikeUtf8(address));
+  // Read as UTF-8 text exactly when the reading keeps the bytes as they are.
+  const bool text = BytesToText(address).data == address;
   room = PercentEscaped(address, [text](std::uint8_t byte) {
     return (byte > 0x20 && byte < 0x7F) || (text && byte >= 0x80);
   });
