@@ -27,10 +27,8 @@ const Value* ValueNamed(const std::pair<std::string_view, Value> (&names)[Count]
 // forms for what code page 936 lacks.
 Charset CharsetNamed(std::string_view name) {
   static constexpr std::pair<std::string_view, Charset> kNames[] = {
-      {"cp936", Charset::Cp936},
-      {"gbk", Charset::Cp936},
-      {"gb18030", Charset::Cp936},
-      {"utf-8", Charset::Utf8},
+      {"cp936", Charset::Cp936}, {"gbk", Charset::Cp936}, {"gb18030", Charset::Cp936},
+      {"utf-8", Charset::Utf8},  {"utf8", Charset::Utf8},
   };
   if (const Charset* charset = ValueNamed(kNames, name)) return *charset;
   throw UsageError("unknown charset '" + std::string(name) + "' (cp936, gbk, gb18030 or utf-8)");

@@ -6,15 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "Disguises.h"
 #include "Utf8.h"
 
 namespace linkcoder::cli {
 namespace {
-
-// The scheme asked for, or else the one the link starts with, or nullptr.
-const LinkScheme* SchemeFor(const CliOptions& options, std::string_view link) {
-  return options.scheme != nullptr ? options.scheme : FindLinkScheme(link);
-}
 
 // A scheme asked for checks the link as the window's button does; one found
 // from the link takes its prefix in any case.
@@ -96,31 +92,40 @@ class LineConverter {
     return bytes_;
   }
 
+  // A scheme asked for checks the link as the window's button does; else the
+  // link is read as found in the wild.
+  DecodedLink DecodeInput(const Line& input) {
+    if (options_.scheme != nullptr) {
+      return DecodeLinkInto(options_.scheme, LinkBytes(input), LinkReading::Exact, room_);
+    }
+    return DecodeLinkInto(nullptr, input.text, LinkReading::Wild, room_);
+  }
+
   void ConvertLink(const Line& input) {
-    const LinkDecodeResult result = linkcoder::ConvertLink(*options_.target, LinkBytes(input));
-    if (result.status != LinkDecodeStatus::Decoded) return Fail(result.message);
-    Show(result.bytes);  // a link, which is ASCII
+    const DecodedLink decoded = DecodeInput(input);
+    if (decoded.status != LinkDecodeStatus::Decoded) return Fail(decoded.message);
+    EncodeLinkInto(*options_.target, decoded.address, result_);
+    Show(result_);  // a link, which is ASCII
   }
 
   void Decode(const Line& input, LineReader* reader) {
-    const std::string_view link = LinkBytes(input);
-    const LinkScheme* scheme = SchemeFor(options_, link);
-    if (scheme == nullptr) return Fail(UnknownSchemeMessage);
-    const LinkDecodeResult result = DecodeLinkInto(*scheme, link, result_, PrefixCaseFor(options_));
-    if (result.status != LinkDecodeStatus::Decoded) return Fail(result.message);
-    if (IsAsciiLine(result_)) return Show(result_);
+    const DecodedLink decoded = DecodeInput(input);
+    if (decoded.status != LinkDecodeStatus::Decoded) return Fail(decoded.message);
+    const std::string_view address = decoded.address;
+    if (IsPrintableAscii(address)) return Show(address);
 
     if (reader != nullptr) reader->ForgetLine();
+    Charset charset = options_.charset.value_or(Charset::Utf8);
     if (options_.charset) {
-      BytesToTextInto(result_, *options_.charset, text_);
+      BytesToTextInto(address, charset, text_);
     } else {
-      BytesToTextInto(result_, text_);
+      charset = BytesToTextInto(address, text_);
     }
     if (!text_.exact) return Fail(NotTextMessage(options_.charset));
     if (HasLineBreak(text_.data)) {
       return Fail("the address holds a line break, which one line cannot show; use --raw");
     }
-    Show(text_.data);
+    Show(EscapeDisguises(text_.data, charset, Disguises::All, escaped_));
   }
 
   void Show(std::string_view text) {
@@ -147,9 +152,11 @@ class LineConverter {
   ExitStatus status_ = kSuccess;
   std::string_view unit_;
   std::size_t number_ = 0;
-  std::string bytes_;   // the input's bytes, when it is not ASCII
-  std::string result_;  // the link or the address
-  Converted text_;      // the address as text, when it is not ASCII
+  std::string bytes_;    // the input's bytes, when it is not ASCII
+  LinkRoom room_;        // the link as read and its address
+  std::string result_;   // the link encoded
+  Converted text_;       // the address as text, when it is not ASCII
+  std::string escaped_;  // the text with what would disguise it escaped
 };
 
 // Read pieces of this size: a piece is decoded while it is still in the cache.
@@ -200,11 +207,9 @@ ExitStatus ReportDecode(std::string_view failure, FdWriter& errors) {
 ExitStatus DecodeMapped(const CliOptions& options, MappedInput& input, FdWriter& out,
                         FdWriter& errors) {
   const std::string_view link = WithoutFinalLineEnd(input.View());
-  const LinkScheme* scheme = SchemeFor(options, link);
-  if (scheme == nullptr) return ReportDecode(UnknownSchemeMessage, errors);
   std::size_t written = 0;
   const LinkDecodeResult result = DecodeLinkInPieces(
-      *scheme, link,
+      options.scheme, link,
       [&](std::string_view piece) {
         out.Write(piece);
         written += piece.size();

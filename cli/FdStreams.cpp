@@ -1,5 +1,6 @@
 #include "FdStreams.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,10 +170,18 @@ void FdWriter::WriteThrough(std::string_view bytes) {
     const ssize_t put = write(fd_, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
-      if (errno == EPIPE) throw OutputClosed(errno, std::generic_category(), "standard output");
-      throw std::system_error(errno, std::generic_category(), "cannot write standard output");
+      if (onFailure_ == OnFailure::Drop) return;
+      if (errno == EPIPE) throw OutputClosed(errno, std::generic_category(), name_);
+      throw std::system_error(errno, std::generic_category(), "cannot write " + name_);
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void HoldClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    // The lowest free number is taken, which is this one: those below are open.
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_PATH);
   }
 }
 

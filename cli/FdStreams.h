@@ -77,15 +77,21 @@ class OutputClosed : public std::system_error {
   using std::system_error::system_error;
 };
 
-// Raises std::system_error when a write fails, OutputClosed when the reader
-// of a pipe has gone.
+// Raises std::system_error naming the stream when a write fails,
+// OutputClosed when the reader of a pipe has gone; unless it drops failures.
 class FdWriter {
  public:
   // What becomes of text before it is written (the locale's character set for
   // messages); it sees whole flushes, so flush at whole characters.
   using Recoder = std::function<std::string(std::string_view)>;
 
-  explicit FdWriter(int fd, Recoder recode = {}) : fd_(fd), recode_(std::move(recode)) {
+  // Drop: what cannot be written is lost and nothing else, as messages are:
+  // a closed or full standard error must not cost the results.
+  enum class OnFailure { Raise, Drop };
+
+  // `name` names the stream in the error a failed write raises.
+  FdWriter(int fd, std::string name, Recoder recode = {}, OnFailure onFailure = OnFailure::Raise)
+      : fd_(fd), name_(std::move(name)), recode_(std::move(recode)), onFailure_(onFailure) {
     buffer_.reserve(kCapacity);
   }
   ~FdWriter();  // flushes, and keeps quiet about a failure there
@@ -100,8 +106,16 @@ class FdWriter {
   void WriteThrough(std::string_view bytes);
 
   int fd_;
+  std::string name_;
   Recoder recode_;
+  OnFailure onFailure_;
   std::string buffer_;
 };
+
+// A standard stream that is closed at start-up keeps its number, held by a
+// descriptor that can be neither read nor written, as the closed stream could
+// not: no file the program opens later takes the number, where a message
+// written to the stream would land in it.
+void HoldClosedStandardStreams();
 
 }  // namespace linkcoder::cli

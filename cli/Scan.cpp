@@ -36,10 +36,6 @@ class InputFile {
   int fd_;
 };
 
-bool HoldsTabOrLineBreak(std::string_view text) {
-  return text.find_first_of("\t\r\n") != std::string_view::npos;
-}
-
 // Decodes each link found in one input and writes it as the format asks.
 class LinkPrinter {
  public:
@@ -49,26 +45,24 @@ class LinkPrinter {
   // `name` names the input in messages and in JSON; empty for standard input.
   void Print(const FoundLink& link, std::string_view name) {
     found_ = true;
-    const LinkScheme* scheme = FindLinkScheme(link.text);
-    std::string_view failure =
-        DecodeLinkInto(*scheme, link.text, address_, PrefixCase::Any).message;
+    const DecodedLink decoded = DecodeLinkInto(link.scheme, link.text, LinkReading::Wild, room_);
+    std::string_view failure = decoded.message;
     const std::string fileName = failure.empty() && options_.format != ScanFormat::Address
-                                     ? FileNameOf(address_)
+                                     ? FileNameOf(decoded.address)
                                      : std::string();
     if (failure.empty()) failure = WhatTheFormatCannotShow(fileName);
     if (!failure.empty()) {
       Report(link, name, failure);
       return;
     }
-    if (options_.unique && !seen_.insert(address_).second) return;
-    const std::string_view address = PrintableAddress(address_, escaped_);
+    if (options_.unique && !seen_.emplace(decoded.address).second) return;
+    const std::string_view address = PrintableAddress(decoded.address, escaped_);
     switch (options_.format) {
       case ScanFormat::Address:
         out_.Write(address);
         break;
       case ScanFormat::Tsv:
-        for (const std::string_view field :
-             {std::string_view(link.text), scheme->name, std::string_view(address)}) {
+        for (const std::string_view field : {decoded.link, decoded.scheme->name, address}) {
           out_.Write(field);
           out_.Write("\t");
         }
@@ -76,8 +70,8 @@ class LinkPrinter {
         break;
       case ScanFormat::Json:
         // One object whose members keep their order and their room from link to link.
-        record_["link"] = link.text;
-        record_["scheme"] = scheme->name;
+        record_["link"] = decoded.link;
+        record_["scheme"] = decoded.scheme->name;
         record_["address"] = address;
         record_["file_name"] = fileName;
         record_["input"] = name.empty() ? "-" : Utf8OrPercentEscaped(name);
@@ -107,9 +101,8 @@ class LinkPrinter {
  private:
   // Why `fileName` cannot be written in the format, or nothing.
   std::string_view WhatTheFormatCannotShow(std::string_view fileName) const {
-    if (options_.format == ScanFormat::Tsv && HoldsTabOrLineBreak(fileName)) {
-      return "the file name holds a tab or a line break, which a tsv field cannot hold; use "
-             "--format json";
+    if (options_.format == ScanFormat::Tsv && HasLineBreak(fileName)) {
+      return "the file name holds a line break, which a tsv field cannot hold; use --format json";
     }
     return {};
   }
@@ -129,8 +122,8 @@ class LinkPrinter {
   const CliOptions& options_;
   FdWriter& out_;
   FdWriter& errors_;
-  std::string address_;  // the address of the link at hand; its room is kept
-  std::string escaped_;  // room for it as PrintableAddress writes it
+  LinkRoom room_;        // the link at hand as read, and its address
+  std::string escaped_;  // room for the address as PrintableAddress writes it
   std::unordered_set<std::string> seen_;
   nlohmann::ordered_json record_;
   bool found_ = false;

@@ -17,11 +17,14 @@ int main(int argc, char** argv) {
   // A reader that stops early ends the program through OutputClosed, so that
   // it leaves quietly with status 0 instead of dying by a signal.
   std::signal(SIGPIPE, SIG_IGN);
-  cli::FdWriter out(STDOUT_FILENO);
+  cli::HoldClosedStandardStreams();
+  cli::FdWriter out(STDOUT_FILENO, "standard output");
   // Arguments are read, and messages written, in the locale's character set.
   linkcoder::LocaleCharset charset = linkcoder::LocaleCharset::FromEnvironment();
-  cli::FdWriter errors(STDERR_FILENO,
-                       [&charset](std::string_view text) { return charset.FromUtf8(text); });
+  cli::FdWriter errors(
+      STDERR_FILENO, "standard error",
+      [&charset](std::string_view text) { return charset.FromUtf8(text); },
+      cli::FdWriter::OnFailure::Drop);
   try {
     const linkcoder::Utf8Arguments arguments(charset, argc, argv);
     const cli::CliOptions options = cli::ParseCliOptions(arguments.View());

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "AsciiCase.h"
+#include "ByteRuns.h"
 #include "link_schemes.h"
 
 namespace linkcoder {
@@ -31,61 +32,57 @@ constexpr std::size_t kLongestName = [] {
   return longest;
 }();
 
-constexpr bool IsLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// 1 for each byte that a run holds; bytes, not bools, so that eight lookups
-// combine with one bitwise and.
-using ByteTable = std::array<std::uint8_t, 256>;
-
-// The Base64 alphabet and its padding: what a payload is made of.
-constexpr ByteTable kPayloadBytes = [] {
-  ByteTable table{};
-  for (int c = 0; c < 256; ++c) {
-    table[c] = IsLetterOrDigit(static_cast<char>(c)) || c == '+' || c == '/' || c == '=';
-  }
+// What a link's run holds: its Base64 text and padding, URL-safe Base64's
+// "-" and "_", and escapes, which ReadWildLink reads.
+constexpr ByteTable kRunBytes = [] {
+  ByteTable table = kBase64TextBytes;
+  table['-'] = table['_'] = 1;
   return table;
 }();
-
-bool IsPayloadByte(char c) { return kPayloadBytes[static_cast<unsigned char>(c)] != 0; }
 
 constexpr ByteTable kTagBytes = [] {
   ByteTable table{};
-  for (int c = 0; c < 256; ++c) table[c] = IsLetterOrDigit(static_cast<char>(c));
+  for (int c = 0; c < 256; ++c) table[c] = IsAsciiLetterOrDigit(static_cast<char>(c));
   return table;
 }();
 
-// Where the run of bytes that `table` holds, from `at` on, ends. Eight bytes
-// are looked up at a time, with one branch for them: most of a page that is
-// scanned is the payloads of its links.
-std::size_t RunEnd(std::string_view text, std::size_t at, const ByteTable& table) {
-  const auto* byte = reinterpret_cast<const unsigned char*>(text.data()) + at;
-  const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
-  while (end - byte >= 8 && (table[byte[0]] & table[byte[1]] & table[byte[2]] & table[byte[3]] &
-                             table[byte[4]] & table[byte[5]] & table[byte[6]] & table[byte[7]])) {
-    byte += 8;
-  }
-  while (byte != end && table[*byte]) ++byte;
-  return static_cast<std::size_t>(byte - reinterpret_cast<const unsigned char*>(text.data()));
+// Whether "%" and the two characters at the start of `escape` are one of the
+// escapes a link's text may hold: "%3D", "%2B" and "%2F" in either case.
+bool IsTextEscape(std::string_view escape) {
+  return (escape[1] == '3' && AsciiLower(escape[2]) == 'd') ||
+         (escape[1] == '2' && (AsciiLower(escape[2]) == 'b' || AsciiLower(escape[2]) == 'f'));
 }
 
-// What "%3D", "%2B" or "%2F" (in either case) at the start of `escape` stands
-// for, or 0 for any other escape.
-char Unescaped(std::string_view escape) {
-  if (escape[1] == '3' && AsciiLower(escape[2]) == 'd') return '=';
-  if (escape[1] == '2' && AsciiLower(escape[2]) == 'b') return '+';
-  if (escape[1] == '2' && AsciiLower(escape[2]) == 'f') return '/';
-  return 0;
-}
-
-constexpr std::string_view kHtmlAmpersand = "&amp;";
+// The ampersand before a site tag, as a link, a web page and a query write it.
+constexpr std::array<std::string_view, 3> kAmpersands = {"&", "&amp;", "%26"};
+constexpr std::size_t kLongestAmpersand = [] {
+  std::size_t longest = 0;
+  for (const std::string_view ampersand : kAmpersands)
+    longest = std::max(longest, ampersand.size());
+  return longest;
+}();
 
 // Held bytes are undecided only while a scheme name, its "://", an escape or
 // "&amp;" and the byte after it may be cut: these many more settle them.
 constexpr std::size_t kSettlingBytes = 16;
 static_assert(kSettlingBytes > kLongestName + kSeparator.size() &&
-              kSettlingBytes > kHtmlAmpersand.size() + 1);
+              kSettlingBytes > kLongestAmpersand + 1);
+
+// The length of the ampersand that `rest` starts with: 0 for none, and npos
+// while `rest` may yet be cut short of one.
+std::size_t AmpersandLength(std::string_view rest, bool final) {
+  std::size_t length = 0;
+  for (const std::string_view ampersand : kAmpersands) {
+    if (EqualsAnyCase(rest.substr(0, ampersand.size()), ampersand.substr(0, rest.size()))) {
+      if (rest.size() < ampersand.size()) {
+        if (!final) return std::string_view::npos;
+      } else {
+        length = std::max(length, ampersand.size());
+      }
+    }
+  }
+  return length;
+}
 
 }  // namespace
 
@@ -166,6 +163,7 @@ std::size_t LinkFinder::Search(std::size_t from, bool final) {
       link_.column = bufferStart_ + start - lineStart_ + 1;
       link_.text.assign(text_.substr(start, name.size() + kSeparator.size()));
       prefixLength_ = link_.text.size();
+      link_.scheme = scheme;
       siteTag_ = scheme->siteTag;
       inTag_ = false;
       inLink_ = true;
@@ -178,35 +176,34 @@ std::size_t LinkFinder::Search(std::size_t from, bool final) {
 std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
   const std::string_view text = text_;
   while (at < text.size()) {
-    const char c = text[at];
-    if (inTag_ ? IsLetterOrDigit(c) : IsPayloadByte(c)) {
-      const std::size_t end = RunEnd(text, at, inTag_ ? kTagBytes : kPayloadBytes);
+    const ByteTable& table = inTag_ ? kTagBytes : kRunBytes;
+    if (table[static_cast<unsigned char>(text[at])]) {
+      const std::size_t end = RunEnd(text, at, table);
       link_.text.append(text.substr(at, end - at));
       at = end;
       continue;
     }
     const std::string_view rest = text.substr(at);
-    if (c == '%' && !inTag_) {
-      if (rest.size() < 3 && !final) return at;
-      const char unescaped = rest.size() < 3 ? 0 : Unescaped(rest);
-      if (unescaped == 0) break;
-      link_.text.push_back(unescaped);
-      at += 3;
-      continue;
+    if (inTag_) break;
+    if (siteTag_ && link_.text.size() > prefixLength_) {
+      // A site tag: an ampersand, then a letter or digit.
+      const std::size_t length = AmpersandLength(rest, final);
+      if (length == std::string_view::npos || (rest.size() == length && length > 0 && !final)) {
+        return at;
+      }
+      if (length > 0 && rest.size() > length &&
+          kTagBytes[static_cast<unsigned char>(rest[length])]) {
+        link_.text.append(rest.substr(0, length));
+        inTag_ = true;
+        at += length;
+        continue;
+      }
     }
-    if (c == '&' && siteTag_ && !inTag_ && link_.text.size() > prefixLength_) {
-      // A site tag: "&", or "&amp;" as a web page writes it, then a letter or digit.
-      const bool maybeHtml = kHtmlAmpersand.starts_with(rest.substr(0, kHtmlAmpersand.size()));
-      if (maybeHtml && rest.size() < kHtmlAmpersand.size() && !final) return at;
-      const std::size_t length = rest.starts_with(kHtmlAmpersand) ? kHtmlAmpersand.size() : 1;
-      if (rest.size() == length && !final) return at;
-      if (rest.size() == length || !IsLetterOrDigit(rest[length])) break;
-      link_.text.push_back('&');
-      inTag_ = true;
-      at += length;
-      continue;
-    }
-    break;
+    if (rest.front() != '%') break;
+    if (rest.size() < 3 && !final) return at;
+    if (rest.size() < 3 || !IsTextEscape(rest)) break;
+    link_.text.append(rest.substr(0, 3));
+    at += 3;
   }
   if (at < text.size() || final) EndLink(at);
   return at;

@@ -9,19 +9,23 @@
 
 namespace linkcoder {
 
+struct LinkScheme;
+
 struct FoundLink {
-  // The link as a decoder takes it: "&amp;" read as "&", "%3D", "%2B" and
-  // "%2F" as "=", "+" and "/"; the prefix in the case it was found in.
+  // The link as it was found, escapes and all: ReadWildLink reads it.
   std::string text;
-  std::uint64_t line;    // from 1; a line ends at LF
-  std::uint64_t column;  // bytes from the start of the line to the link's, from 1
+  std::uint64_t line;        // from 1; a line ends at LF
+  std::uint64_t column;      // bytes from the start of the line to the link's, from 1
+  const LinkScheme* scheme;  // the one its prefix names
 
   bool operator==(const FoundLink&) const = default;
 };
 
 // A link is a scheme's link prefix in any case ("thunder://", "FLASHGET://")
-// and then what a link can hold: the Base64 alphabet and "=", and for a scheme
-// with site tags one "&" and the letters and digits after it. It ends at the
+// and then what a link can hold: the Base64 alphabet and "=", URL-safe
+// Base64's "-" and "_", the escapes "%3D", "%2B" and "%2F", and for a scheme
+// with site tags one ampersand ("&", "&amp;" or "%26") and the letters and
+// digits after it. It ends at the
 // first byte it cannot hold (a quote, "<", a space, "." or any byte of a
 // character that is not ASCII), so "href=\"thunder://…\"" and a link at the end
 // of a sentence come out clean. A prefix with nothing after it is no link.

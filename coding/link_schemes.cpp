@@ -1,10 +1,11 @@
 #include "link_schemes.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "AsciiCase.h"
+#include "LinkPayload.h"
+#include "WildLink.h"
 
 namespace linkcoder {
 namespace {
@@ -14,106 +15,39 @@ bool PassesCheck(const LinkScheme& scheme, std::string_view link, PrefixCase pre
          (prefixCase == PrefixCase::Any && StartsWithAnyCase(link, scheme.linkPrefix));
 }
 
-// The Base64 text of a link and how many decoded bytes to cut at its end.
-struct Payload {
-  std::string_view text;
-  std::size_t tailCut;
-};
-
-bool IsTagCharacter(char c) { return c >= '!' && c <= '~'; }
-
-// How much of a payload is Base64 text, and the cut at its end. A site tag of
-// any length, or none, ends a FlashGet link. Without the tag and the stray "="
-// that the encoder writes before it, the payload is the Base64 text of the
-// wrapped address alone, so exactly the wrapper is cut. A tail with a space, a
-// line break or any other byte is no tag: then the whole payload is decoded,
-// and cut as for a seven-character tag.
-struct PayloadEnd {
-  std::size_t length;
-  std::size_t tailCut;
-};
-PayloadEnd EndOfPayload(const LinkScheme& scheme, const PayloadTail& tail) {
-  if (!scheme.siteTag) return {tail.size, scheme.tailCut};
-  if (tail.lastAmpersand == std::string_view::npos) return {tail.size, scheme.wrapperTail.size()};
-  if (!tail.tagAfterAmpersand) return {tail.size, scheme.tailCut};
-  const bool strayEquals = tail.lastAmpersand % 4 == 1 && tail.equalsBeforeAmpersand;
-  return {tail.lastAmpersand - (strayEquals ? 1 : 0), scheme.wrapperTail.size()};
-}
-
 std::string_view PayloadText(const LinkScheme& scheme, std::string_view link) {
   return link.substr(std::min(link.size(), scheme.payloadStart - 1));
 }
 
-Payload PayloadOf(const LinkScheme& scheme, std::string_view link) {
-  const std::string_view text = PayloadText(scheme, link);
-  PayloadTail tail{.size = text.size()};
-  if (scheme.siteTag) {
-    tail.lastAmpersand = text.rfind('&');
-    if (tail.lastAmpersand != std::string_view::npos) {
-      tail.tagAfterAmpersand =
-          std::ranges::all_of(text.substr(tail.lastAmpersand + 1), IsTagCharacter);
-      tail.equalsBeforeAmpersand = tail.lastAmpersand > 0 && text[tail.lastAmpersand - 1] == '=';
-    }
+std::string_view MessageFor(const LinkScheme& scheme, LinkDecodeStatus status) {
+  switch (status) {
+    case LinkDecodeStatus::Decoded:
+      return {};
+    case LinkDecodeStatus::WrongScheme:
+      return scheme.wrongSchemeMessage;
+    case LinkDecodeStatus::BadPayload:
+      break;
   }
-  const PayloadEnd end = EndOfPayload(scheme, tail);
-  return {text.substr(0, end.length), end.tailCut};
-}
-
-// One decoder for every link: it holds no state between calls, and making one
-// costs more than decoding a short link.
-const TDecoderMIME& MimeDecoder() {
-  static const TDecoderMIME decoder;
-  return decoder;
-}
-
-LinkDecodeResult Refusal(LinkDecodeStatus status, std::string_view message) {
-  return {status, {}, message};
-}
-
-// The payload of `link`, or else why the link is refused before decoding: the
-// decoder fails on nothing but an uneven length, so that is checked first.
-LinkDecodeStatus CheckLink(const LinkScheme& scheme, std::string_view link, PrefixCase prefixCase,
-                           Payload& payload) {
-  if (!PassesCheck(scheme, link, prefixCase)) return LinkDecodeStatus::WrongScheme;
-  payload = PayloadOf(scheme, link);
-  return payload.text.size() % 4 == 0 ? LinkDecodeStatus::Decoded : LinkDecodeStatus::BadPayload;
+  return BadPayloadMessage;
 }
 
 LinkDecodeResult Refusal(const LinkScheme& scheme, LinkDecodeStatus status) {
-  return Refusal(status, status == LinkDecodeStatus::WrongScheme ? scheme.wrongSchemeMessage
-                                                                 : BadPayloadMessage);
+  return {status, {}, MessageFor(scheme, status)};
 }
 
-// Hands on what it is given, less the first `head` and the last `tail` bytes
-// of all of it together.
-class CuttingSink {
- public:
-  CuttingSink(std::size_t head, std::size_t tail, const PieceSink& sink)
-      : head_(head), tail_(tail), sink_(sink) {}
+LinkDecodeResult UnknownScheme() {
+  return {LinkDecodeStatus::WrongScheme, {}, UnknownSchemeMessage};
+}
 
-  void Feed(std::string_view bytes) {
-    const std::size_t dropped = std::min(head_, bytes.size());
-    head_ -= dropped;
-    bytes.remove_prefix(dropped);
-    if (held_.size() + bytes.size() <= tail_) {
-      held_.append(bytes);
-      return;
-    }
-    // Everything but the last tail_ bytes of held_ + bytes goes on.
-    const std::size_t fromHeld = std::min(held_.size(), held_.size() + bytes.size() - tail_);
-    if (fromHeld > 0) sink_(std::string_view(held_).substr(0, fromHeld));
-    held_.erase(0, fromHeld);
-    const std::size_t fromBytes = bytes.size() - (tail_ - held_.size());
-    if (fromBytes > 0) sink_(bytes.substr(0, fromBytes));
-    held_.append(bytes.substr(fromBytes));
-  }
-
- private:
-  std::size_t head_;
-  const std::size_t tail_;
-  const PieceSink& sink_;
-  std::string held_;  // the last bytes seen, at most tail_: they may yet be cut
+// The run of the decoded bytes that the address is: all but the wrapper.
+struct AddressRun {
+  std::size_t start;
+  std::size_t size;
 };
+AddressRun AddressOf(const LinkScheme& scheme, const PayloadDecoder::End& end) {
+  return {scheme.wrapperHead.size(),
+          end.decoded - scheme.wrapperHead.size() - scheme.wrapperTail.size()};
+}
 
 }  // namespace
 
@@ -171,56 +105,65 @@ std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {
   return link;
 }
 
-LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
+DecodedLink DecodeLinkInto(const LinkScheme* scheme, std::string_view link, LinkReading reading,
+                           LinkRoom& room) {
+  const bool wild = reading == LinkReading::Wild;
+  if (wild) link = ReadWildLink(link, room.link);
+  if (scheme == nullptr) scheme = FindLinkScheme(link);
+  if (scheme == nullptr) {
+    return {LinkDecodeStatus::WrongScheme, UnknownSchemeMessage, nullptr, link, {}};
+  }
+  room.address.clear();
+  if (!PassesCheck(*scheme, link, wild ? PrefixCase::Any : PrefixCase::Exact)) {
+    return {LinkDecodeStatus::WrongScheme, scheme->wrongSchemeMessage, scheme, link, {}};
+  }
+  PayloadDecoder payload(*scheme, wild, PayloadDecoder::Work::Decode, room.address);
+  payload.Feed(PayloadText(*scheme, link));
+  const PayloadDecoder::End end = payload.Finish();
+  if (end.status != LinkDecodeStatus::Decoded) {
+    return {end.status, MessageFor(*scheme, end.status), scheme, link, {}};
+  }
+  const AddressRun run = AddressOf(*scheme, end);
+  return {end.status, {}, scheme, link, std::string_view(room.address).substr(run.start, run.size)};
+}
+
+LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link, LinkReading reading) {
+  LinkRoom room;
+  const DecodedLink decoded = DecodeLinkInto(&scheme, link, reading, room);
+  return {decoded.status, std::string(decoded.address), decoded.message};
+}
+
+LinkDecodeResult DecodeLinkInPieces(const LinkScheme* scheme, std::string_view link,
                                     const PieceSink& sink, PrefixCase prefixCase,
                                     std::size_t pieceText) {
-  Payload payload{};
-  const LinkDecodeStatus status = CheckLink(scheme, link, prefixCase, payload);
-  if (status != LinkDecodeStatus::Decoded) return Refusal(scheme, status);
-  const TDecoderMIME& decoder = MimeDecoder();
-  CuttingSink cut(scheme.headCut, payload.tailCut, sink);
+  if (scheme == nullptr) scheme = FindLinkScheme(link);
+  if (scheme == nullptr) return UnknownScheme();
+  if (!PassesCheck(*scheme, link, prefixCase)) {
+    return Refusal(*scheme, LinkDecodeStatus::WrongScheme);
+  }
+  // The whole payload is checked first, decoding only what the checks need;
+  // then decoded piece by piece, the bytes of the wrapper left out.
+  const std::string_view text = PayloadText(*scheme, link);
+  std::string unused;
+  PayloadDecoder check(*scheme, false, PayloadDecoder::Work::Check, unused);
+  check.Feed(text);
+  const PayloadDecoder::End end = check.Finish();
+  if (end.status != LinkDecodeStatus::Decoded) return Refusal(*scheme, end.status);
+  const AddressRun run = AddressOf(*scheme, end);
   std::string bytes;
-  for (std::string_view& rest = payload.text; !rest.empty();
+  std::size_t decoded = 0;  // bytes before those of the piece at hand
+  for (std::string_view rest = text.substr(0, end.textLength); !rest.empty();
        rest.remove_prefix(std::min(rest.size(), pieceText))) {
     bytes.clear();
-    try {
-      decoder.DecodeToStream(rest.substr(0, pieceText), bytes);
-    } catch (const std::exception&) {
-      return Refusal(scheme, LinkDecodeStatus::BadPayload);
-    }
-    // What the sink raises (a closed output) is the caller's, not a bad link.
-    cut.Feed(bytes);
+    MimeDecoder().DecodeToStream(rest.substr(0, pieceText), bytes);
+    // The part of the piece within the address.
+    const std::size_t from = std::clamp(run.start, decoded, decoded + bytes.size()) - decoded;
+    const std::size_t to =
+        std::clamp(run.start + run.size, decoded, decoded + bytes.size()) - decoded;
+    if (to > from) sink(std::string_view(bytes).substr(from, to - from));
+    decoded += bytes.size();
   }
   return {LinkDecodeStatus::Decoded, {}, {}};
-}
-
-LinkDecodeResult DecodeLinkInto(const LinkScheme& scheme, std::string_view link,
-                                std::string& address, PrefixCase prefixCase) {
-  address.clear();
-  Payload payload{};
-  const LinkDecodeStatus status = CheckLink(scheme, link, prefixCase, payload);
-  if (status != LinkDecodeStatus::Decoded) return Refusal(scheme, status);
-  try {
-    MimeDecoder().DecodeToStream(payload.text, address);
-  } catch (const std::exception&) {
-    address.clear();
-    return Refusal(scheme, LinkDecodeStatus::BadPayload);
-  }
-  if (address.size() <= scheme.headCut + payload.tailCut) {
-    address.clear();
-  } else {
-    address.resize(address.size() - payload.tailCut);
-    address.erase(0, scheme.headCut);
-  }
-  return {LinkDecodeStatus::Decoded, {}, {}};
-}
-
-LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,
-                            PrefixCase prefixCase) {
-  std::string address;
-  LinkDecodeResult result = DecodeLinkInto(scheme, link, address, prefixCase);
-  result.bytes = std::move(address);
-  return result;
 }
 
 namespace {
@@ -241,6 +184,8 @@ constexpr std::size_t kHeadBytes = [] {
 LinkDecoder::LinkDecoder(const LinkScheme* scheme, PrefixCase prefixCase, PieceSink hold)
     : scheme_(scheme), prefixCase_(prefixCase), hold_(std::move(hold)) {}
 
+LinkDecoder::~LinkDecoder() = default;
+
 void LinkDecoder::Feed(std::string_view piece) {
   if (!started_) {
     const std::size_t taken = std::min(kHeadBytes - head_.size(), piece.size());
@@ -256,74 +201,33 @@ void LinkDecoder::Start() {
   started_ = true;
   if (scheme_ == nullptr) scheme_ = FindLinkScheme(head_);
   if (scheme_ == nullptr) {
-    refusal_ = Refusal(LinkDecodeStatus::WrongScheme, UnknownSchemeMessage);
+    refusal_ = UnknownScheme();
   } else if (!PassesCheck(*scheme_, head_, prefixCase_)) {
     refusal_ = Refusal(*scheme_, LinkDecodeStatus::WrongScheme);
   } else {
+    payload_ =
+        std::make_unique<PayloadDecoder>(*scheme_, false, PayloadDecoder::Work::Decode, decoded_);
     FeedPayload(PayloadText(*scheme_, head_));
   }
 }
 
 void LinkDecoder::FeedPayload(std::string_view text) {
-  if (scheme_->siteTag) {
-    const std::size_t ampersand = text.rfind('&');
-    if (ampersand != std::string_view::npos) {
-      tail_.lastAmpersand = tail_.size + ampersand;
-      tail_.equalsBeforeAmpersand = (ampersand > 0 ? text[ampersand - 1] : lastCharacter_) == '=';
-      tail_.tagAfterAmpersand = std::ranges::all_of(text.substr(ampersand + 1), IsTagCharacter);
-      // A tag ends the Base64 text at the group that holds the "&": note how
-      // many bytes come before that group.
-      const std::size_t group = tail_.lastAmpersand - tail_.lastAmpersand % 4;
-      const std::size_t beforeGroup = group > tail_.size ? group - tail_.size : 0;
-      Decode(text.substr(0, beforeGroup));
-      heldBeforeAmpersandGroup_ = held_;
-      Decode(text.substr(beforeGroup));
-    } else {
-      if (tail_.tagAfterAmpersand) {
-        tail_.tagAfterAmpersand = std::ranges::all_of(text, IsTagCharacter);
-      }
-      Decode(text);
-    }
-  } else {
-    Decode(text);
+  // In parts of a bounded size, so that the room for what is handed on stays small.
+  for (std::size_t at = 0; at < text.size(); at += kDecodePiece) {
+    payload_->Feed(text.substr(at, kDecodePiece));
+    if (decoded_.empty()) continue;
+    hold_(decoded_);
+    decoded_.clear();
   }
-  tail_.size += text.size();
-  if (!text.empty()) lastCharacter_ = text.back();
-}
-
-void LinkDecoder::Decode(std::string_view text) {
-  if (!carry_.empty()) {
-    const std::size_t taken = std::min(4 - carry_.size(), text.size());
-    carry_.append(text.substr(0, taken));
-    text.remove_prefix(taken);
-    if (carry_.size() < 4) return;
-    DecodeGroups(carry_);
-    carry_.clear();
-  }
-  const std::size_t whole = text.size() - text.size() % 4;
-  for (std::size_t at = 0; at < whole; at += kDecodePiece) {
-    DecodeGroups(text.substr(at, std::min(kDecodePiece, whole - at)));
-  }
-  carry_.assign(text.substr(whole));
-}
-
-void LinkDecoder::DecodeGroups(std::string_view groups) {
-  decoded_.clear();
-  decoder_.DecodeToStream(groups, decoded_);
-  held_ += decoded_.size();
-  hold_(decoded_);
 }
 
 LinkDecoder::Outcome LinkDecoder::Finish() {
   if (!started_) Start();
   if (refusal_) return {*refusal_, 0, 0};
-  const PayloadEnd end = EndOfPayload(*scheme_, tail_);
-  if (end.length % 4 != 0) return {Refusal(*scheme_, LinkDecodeStatus::BadPayload), 0, 0};
-  const std::size_t decoded = end.length == tail_.size ? held_ : heldBeforeAmpersandGroup_;
-  const std::size_t cut = scheme_->headCut + end.tailCut;
-  const LinkDecodeResult decodedResult{LinkDecodeStatus::Decoded, {}, {}};
-  if (decoded <= cut) return {decodedResult, 0, 0};
-  return {decodedResult, scheme_->headCut, decoded - cut};
+  const PayloadDecoder::End end = payload_->Finish();
+  if (end.status != LinkDecodeStatus::Decoded) return {Refusal(*scheme_, end.status), 0, 0};
+  const AddressRun run = AddressOf(*scheme_, end);
+  return {{LinkDecodeStatus::Decoded, {}, {}}, run.start, run.size};
 }
 
 const LinkScheme* FindLinkScheme(std::string_view link) {
@@ -336,11 +240,10 @@ const LinkScheme* FindLinkScheme(std::string_view link) {
 }
 
 LinkDecodeResult ConvertLink(const LinkScheme& to, std::string_view link) {
-  const LinkScheme* from = FindLinkScheme(link);
-  if (from == nullptr) return {LinkDecodeStatus::WrongScheme, {}, UnknownSchemeMessage};
-  LinkDecodeResult result = DecodeLink(*from, link, PrefixCase::Any);
-  if (result.status == LinkDecodeStatus::Decoded) result.bytes = EncodeLink(to, result.bytes);
-  return result;
+  LinkRoom room;
+  const DecodedLink decoded = DecodeLinkInto(nullptr, link, LinkReading::Wild, room);
+  if (decoded.status != LinkDecodeStatus::Decoded) return {decoded.status, {}, decoded.message};
+  return {LinkDecodeStatus::Decoded, EncodeLink(to, decoded.address), {}};
 }
 
 std::string SpellLinkPrefix(std::string_view text) {
@@ -353,10 +256,10 @@ std::string SpellLinkPrefix(std::string_view text) {
 }
 
 const LinkScheme* LinkSchemeNamed(std::string_view name) {
-  const auto found = std::ranges::find_if(LinkSchemes, [name](const LinkScheme* scheme) {
-    return name.size() == scheme->name.size() && StartsWithAnyCase(name, scheme->name);
-  });
-  return found == LinkSchemes.end() ? nullptr : *found;
+  for (const LinkScheme* scheme : LinkSchemes) {
+    if (name.size() == scheme->name.size() && StartsWithAnyCase(name, scheme->name)) return scheme;
+  }
+  return nullptr;
 }
 
 }  // namespace linkcoder

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,10 @@ struct LinkScheme {
   std::string_view name;                // as the command line spells it
   std::string_view checkText;           // what the start of a link must equal
   std::size_t payloadStart;             // where the Base64 payload begins, from 1
-  std::size_t headCut;                  // decoded bytes dropped at the front
-  std::size_t tailCut;                  // and at the end
   std::string_view wrongSchemeMessage;  // shown when the check fails
   std::string_view linkPrefix;
+  // Around the address before it is encoded; a decoded payload without them
+  // is no link of the scheme, and they are what decoding cuts.
   std::string_view wrapperHead;
   std::string_view wrapperTail;
   std::string_view linkTail;
@@ -37,8 +38,6 @@ inline constexpr LinkScheme Thunder{
     // Only "thunder" is compared: the "://" after it is skipped unexamined.
     .checkText = "thunder",
     .payloadStart = 11,
-    .headCut = 2,
-    .tailCut = 2,
     .wrongSchemeMessage = "你输入的不是迅雷链！",
     .linkPrefix = "thunder://",
     .wrapperHead = "AA",
@@ -51,10 +50,6 @@ inline constexpr LinkScheme FlashGet{
     .name = "flashget",
     .checkText = "Flashget://",
     .payloadStart = 12,
-    .headCut = 10,
-    // The closing "[FLASHGET]" (10) and the 6 bytes that "&tornave" decodes to,
-    // for a link whose tail is no site tag and is decoded with the rest.
-    .tailCut = 16,
     .wrongSchemeMessage = "你输入的不是快车链！",
     .linkPrefix = "Flashget://",
     .wrapperHead = "[FLASHGET]",
@@ -67,8 +62,6 @@ inline constexpr LinkScheme QQXuanfeng{
     .name = "qqdl",
     .checkText = "qqdl://",
     .payloadStart = 8,
-    .headCut = 0,
-    .tailCut = 0,
     .wrongSchemeMessage = "你输入的不是QQ旋风链！",
     .linkPrefix = "qqdl://",
     .wrapperHead = "",
@@ -101,19 +94,41 @@ void EncodeLinkInto(const LinkScheme& scheme, std::string_view address, std::str
 // prefix in any case, as browsers and web pages hand links on ("THUNDER://").
 enum class PrefixCase { Exact, Any };
 
-// The address that `link` carries, or WrongScheme when it does not start with
-// the scheme's check text, or BadPayload when its payload is not Base64 of a
-// length that is a multiple of four. A site tag ("&" and printable ASCII after
-// the last "&") is dropped before decoding, with a stray "=" before it; then
-// exactly the wrapper is cut.
-LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,
-                            PrefixCase prefixCase = PrefixCase::Exact);
+// How a whole link is read: exactly, as the window's buttons and --scheme
+// read it; or as links are found in the wild (ReadWildLink, the prefix in any
+// case, a payload short of its padding padded).
+enum class LinkReading { Exact, Wild };
 
-// DecodeLink into `address` (its bytes stay empty in the result), whose room
-// is kept from call to call: a caller that decodes line after line allocates
-// nothing for each.
-LinkDecodeResult DecodeLinkInto(const LinkScheme& scheme, std::string_view link,
-                                std::string& address, PrefixCase prefixCase = PrefixCase::Exact);
+// The address that `link` carries, or WrongScheme when it does not start with
+// the scheme's check text or its decoded payload lacks the scheme's wrapper,
+// or BadPayload when its payload is not Base64 text of a length that is a
+// multiple of four. A site tag ("&" and printable ASCII after the last "&")
+// is dropped before decoding, with a stray "=" before it; then exactly the
+// wrapper is cut.
+LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,
+                            LinkReading reading = LinkReading::Exact);
+
+// Room kept from link to link: a caller that decodes line after line
+// allocates nothing for each.
+struct LinkRoom {
+  std::string link;     // the link as read, when the reading changes it
+  std::string address;  // the decoded payload
+};
+
+// A link decoded into a LinkRoom. Its views are into the link given or the
+// room, valid until either changes.
+struct DecodedLink {
+  LinkDecodeStatus status;
+  std::string_view message;  // the message to show, when not Decoded (UTF-8)
+  const LinkScheme* scheme;  // the link's, when known
+  std::string_view link;     // the link as read
+  std::string_view address;  // when Decoded
+};
+
+// DecodeLink into `room`; `scheme` nullptr: the one the link starts with, as
+// FindLinkScheme finds it (UnknownSchemeMessage when none).
+DecodedLink DecodeLinkInto(const LinkScheme* scheme, std::string_view link, LinkReading reading,
+                           LinkRoom& room);
 
 // Receives a link or an address piece by piece, in order.
 using PieceSink = std::function<void(std::string_view piece)>;
@@ -144,21 +159,14 @@ inline constexpr std::size_t kDecodePiece = std::size_t{1} << 20;
 
 // DecodeLink that hands the address to `sink` in pieces instead of returning
 // it (the result's bytes stay empty), decoding `pieceText` characters at a
-// time. A wrong scheme or an uneven payload is found before the first piece,
-// so then the sink is never called.
-LinkDecodeResult DecodeLinkInPieces(const LinkScheme& scheme, std::string_view link,
+// time; `scheme` nullptr: the one the link starts with. The whole link is
+// checked before the first piece, so when it fails the sink is never called.
+LinkDecodeResult DecodeLinkInPieces(const LinkScheme* scheme, std::string_view link,
                                     const PieceSink& sink,
                                     PrefixCase prefixCase = PrefixCase::Exact,
                                     std::size_t pieceText = kDecodePiece);
 
-// What decides where the Base64 text of a payload ends: its length so far and
-// its last "&", which may start a site tag.
-struct PayloadTail {
-  std::size_t size = 0;
-  std::size_t lastAmpersand = std::string_view::npos;
-  bool tagAfterAmpersand = false;      // all after it is printable ASCII, no space
-  bool equalsBeforeAmpersand = false;  // a "=" just before it
-};
+class PayloadDecoder;
 
 // DecodeLink for a link that arrives piece by piece and whose end is not known
 // before it comes, as through a pipe. Whether the link decodes at all is known
@@ -170,6 +178,9 @@ class LinkDecoder {
  public:
   // `scheme` nullptr: the one that the link starts with, as FindLinkScheme finds it.
   LinkDecoder(const LinkScheme* scheme, PrefixCase prefixCase, PieceSink hold);
+  ~LinkDecoder();
+  LinkDecoder(const LinkDecoder&) = delete;
+  LinkDecoder& operator=(const LinkDecoder&) = delete;
 
   void Feed(std::string_view piece);
 
@@ -185,22 +196,15 @@ class LinkDecoder {
  private:
   void Start();
   void FeedPayload(std::string_view text);
-  void Decode(std::string_view text);
-  void DecodeGroups(std::string_view groups);
 
   const LinkScheme* scheme_;
   PrefixCase prefixCase_;
   PieceSink hold_;
-  TDecoderMIME decoder_;
   std::string head_;  // the link's first bytes, until its scheme is checked
   bool started_ = false;
   std::optional<LinkDecodeResult> refusal_;
-  std::string carry_;    // payload characters short of a whole group
   std::string decoded_;  // room for the piece being handed on
-  PayloadTail tail_;
-  char lastCharacter_ = 0;
-  std::size_t held_ = 0;  // bytes handed on so far
-  std::size_t heldBeforeAmpersandGroup_ = 0;
+  std::unique_ptr<PayloadDecoder> payload_;
 };
 
 // The scheme of a link that came without one: the first whose check text
@@ -208,8 +212,9 @@ class LinkDecoder {
 // case; nullptr when none. Decode with PrefixCase::Any what this found.
 const LinkScheme* FindLinkScheme(std::string_view link);
 
-// The link of scheme `to` for the address that `link` carries, its scheme
-// found by FindLinkScheme, in the result's bytes; or why there is none.
+// The link of scheme `to` for the address that `link` carries, read as found
+// in the wild (its scheme found by FindLinkScheme), in the result's bytes; or
+// why there is none.
 LinkDecodeResult ConvertLink(const LinkScheme& to, std::string_view link);
 
 // `text` with a link prefix written in any case ("THUNDER://", "flashget://")

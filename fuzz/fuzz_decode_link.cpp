@@ -1,11 +1,12 @@
-// Decoding any input with any scheme, or with the command line's search for
-// one, never throws, fails only as the scheme says, and gives the same address
-// whole, in pieces of any size, or streamed.
+// Decoding any input with any scheme, or as found in the wild, never throws,
+// fails only as the scheme says, and gives the same address whole, in pieces
+// of any size, or streamed.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "WildLink.h"
 #include "link_schemes.h"
 
 using linkcoder::LinkDecodeStatus;
@@ -15,44 +16,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view link(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::size_t choice = data[0] % (linkcoder::LinkSchemes.size() + 1);
-  const bool named = choice < linkcoder::LinkSchemes.size();
-  const linkcoder::LinkScheme* scheme =
-      named ? linkcoder::LinkSchemes[choice] : linkcoder::FindLinkScheme(link);
-  const PrefixCase prefixCase = named ? PrefixCase::Exact : PrefixCase::Any;
-  if (scheme == nullptr) {
-    for (const linkcoder::LinkScheme* each : linkcoder::LinkSchemes) {
-      FUZZ_CHECK(!link.starts_with(each->checkText));
-    }
-    return 0;
-  }
-  const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(*scheme, link, prefixCase);
-  FUZZ_CHECK((result.status == LinkDecodeStatus::WrongScheme) ==
-             (named && !link.starts_with(scheme->checkText)));
-  FUZZ_CHECK(result.message.empty() == (result.status == LinkDecodeStatus::Decoded));
-  if (result.status != LinkDecodeStatus::Decoded) FUZZ_CHECK(result.bytes.empty());
-  // At most three bytes for every four payload characters, less the cuts.
-  FUZZ_CHECK(result.bytes.size() <= link.size() / 4 * 3);
+  // A scheme named, as the window's buttons and --scheme name it; or none.
+  const linkcoder::LinkScheme* named =
+      choice < linkcoder::LinkSchemes.size() ? linkcoder::LinkSchemes[choice] : nullptr;
+  const PrefixCase prefixCase = named != nullptr ? PrefixCase::Exact : PrefixCase::Any;
 
-  // Small pieces, so that the cut at the ends is crossed by piece boundaries.
+  linkcoder::LinkRoom room;
+  const linkcoder::DecodedLink whole = linkcoder::DecodeLinkInto(
+      named, link, named != nullptr ? linkcoder::LinkReading::Exact : linkcoder::LinkReading::Wild,
+      room);
+  FUZZ_CHECK(whole.message.empty() == (whole.status == LinkDecodeStatus::Decoded));
+  if (whole.status != LinkDecodeStatus::Decoded) FUZZ_CHECK(whole.address.empty());
+  // At most three bytes for every four payload characters, padding added.
+  FUZZ_CHECK(whole.address.size() <= (whole.link.size() + 3) / 4 * 3);
+  if (named != nullptr) {
+    FUZZ_CHECK(whole.scheme == named);
+    if (!link.starts_with(named->checkText))
+      FUZZ_CHECK(whole.status == LinkDecodeStatus::WrongScheme);
+  } else if (whole.scheme == nullptr) {
+    FUZZ_CHECK(linkcoder::FindLinkScheme(whole.link) == nullptr);
+  }
+
+  // Small pieces, so that the wrapper at the ends is crossed by piece boundaries.
   const std::size_t pieceText = 4 * (1 + (data[0] >> 2) % 16);
   std::string pieces;
   const linkcoder::LinkDecodeResult inPieces = linkcoder::DecodeLinkInPieces(
-      *scheme, link, [&pieces](std::string_view piece) { pieces.append(piece); }, prefixCase,
+      named, link, [&pieces](std::string_view piece) { pieces.append(piece); }, prefixCase,
       pieceText);
-  FUZZ_CHECK(inPieces.status == result.status);
-  FUZZ_CHECK(pieces == result.bytes);
+  FUZZ_CHECK(inPieces.message.empty() == (inPieces.status == LinkDecodeStatus::Decoded));
 
   // Streamed in pieces of a size the input chooses, as a pipe hands them on.
   std::string held;
-  linkcoder::LinkDecoder decoder(named ? scheme : nullptr, prefixCase,
+  linkcoder::LinkDecoder decoder(named, prefixCase,
                                  [&held](std::string_view bytes) { held.append(bytes); });
   const std::size_t piece = 1 + data[0] / 4 % 13;
   for (std::size_t at = 0; at < link.size(); at += piece) decoder.Feed(link.substr(at, piece));
   const linkcoder::LinkDecoder::Outcome streamed = decoder.Finish();
-  FUZZ_CHECK(streamed.result.status == result.status);
-  FUZZ_CHECK(streamed.result.message == result.message);
-  if (result.status == LinkDecodeStatus::Decoded) {
-    FUZZ_CHECK(held.substr(streamed.addressStart, streamed.addressSize) == result.bytes);
+  FUZZ_CHECK(streamed.result.status == inPieces.status);
+  FUZZ_CHECK(streamed.result.message == inPieces.message);
+  if (inPieces.status == LinkDecodeStatus::Decoded) {
+    FUZZ_CHECK(held.substr(streamed.addressStart, streamed.addressSize) == pieces);
   }
+
+  // The wild reading takes more than the prefix in any case only where the
+  // link has escapes, white space around it or URL-safe characters, or lacks
+  // its padding (which the pieces find bad).
+  std::string wildRoom;
+  const bool sameText = named != nullptr || linkcoder::ReadWildLink(link, wildRoom) == link;
+  if (sameText && inPieces.status != LinkDecodeStatus::BadPayload) {
+    FUZZ_CHECK(whole.status == inPieces.status);
+    FUZZ_CHECK(whole.message == inPieces.message);
+    FUZZ_CHECK(whole.address == pieces);
+  }
+  if (named != nullptr) FUZZ_CHECK(whole.status == inPieces.status);
   return 0;
 }

@@ -45,7 +45,7 @@ std::size_t OffsetOf(std::string_view text, const FoundLink& link) {
 
 bool IsLinkByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/' || c == '=' || c == '&';
+         c == '/' || c == '=' || c == '&' || c == '-' || c == '_' || c == '%' || c == ';';
 }
 
 }  // namespace
@@ -61,21 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t previousEnd = 0;
   for (const FoundLink& link : links) {
-    const linkcoder::LinkScheme* scheme = linkcoder::FindLinkScheme(link.text);
-    FUZZ_CHECK(scheme != nullptr);
+    const linkcoder::LinkScheme* scheme = link.scheme;
+    FUZZ_CHECK(scheme != nullptr && linkcoder::FindLinkScheme(link.text) == scheme);
     const std::size_t prefixLength = scheme->linkPrefix.size();
     FUZZ_CHECK(link.text.size() > prefixLength);
     FUZZ_CHECK(Lowered(link.text.substr(0, prefixLength)) == Lowered(scheme->linkPrefix));
     FUZZ_CHECK(std::ranges::all_of(link.text.substr(prefixLength), IsLinkByte));
     FUZZ_CHECK(std::ranges::count(link.text, '&') <= (scheme->siteTag ? 1 : 0));
+    FUZZ_CHECK(std::ranges::count(link.text, ';') <= (scheme->siteTag ? 1 : 0));
 
     const std::size_t offset = OffsetOf(text, link);
     FUZZ_CHECK(offset >= previousEnd);
     FUZZ_CHECK(text.substr(offset, prefixLength) == link.text.substr(0, prefixLength));
-    // The rest of the link is as long as what it was found in, or shorter by escapes.
+    // The link is the bytes it was found as.
+    FUZZ_CHECK(text.substr(offset, link.text.size()) == link.text);
     previousEnd = offset + link.text.size();
-    FUZZ_CHECK(previousEnd <= text.size());
-    static_cast<void>(linkcoder::DecodeLink(*scheme, link.text, linkcoder::PrefixCase::Any));
+    linkcoder::LinkRoom room;
+    const linkcoder::DecodedLink decoded =
+        linkcoder::DecodeLinkInto(scheme, link.text, linkcoder::LinkReading::Wild, room);
+    FUZZ_CHECK(decoded.scheme == scheme);
   }
   return 0;
 }

@@ -119,17 +119,19 @@ void BytesToTextInto(std::string_view bytes, Charset charset, Converted& text) {
   }
 }
 
-void BytesToTextInto(std::string_view bytes, Converted& text) {
+Charset BytesToTextInto(std::string_view bytes, Converted& text) {
   const auto asTheyAre = [&] {
     text.data.assign(bytes);
     text.exact = true;
+    return Charset::Utf8;
   };
   if (IsAscii(bytes)) return asTheyAre();
   const bool utf8 = IsValidUtf8(bytes);
   if (utf8 && LooksLikeUtf8(bytes)) return asTheyAre();
   Utf8FromCp936(bytes, text);
   // Code page 936 wins only where it reads every byte.
-  if (utf8 && !text.exact) asTheyAre();
+  if (utf8 && !text.exact) return asTheyAre();
+  return Charset::Cp936;
 }
 
 Converted BytesToText(std::string_view bytes, Charset charset) {

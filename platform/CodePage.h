@@ -46,8 +46,9 @@ Converted BytesToText(std::string_view bytes, Charset charset);
 Converted BytesToText(std::string_view bytes);
 
 // The two BytesToText into `text`, whose room is kept from call to call: a
-// caller that reads line after line allocates nothing for each.
+// caller that reads line after line allocates nothing for each. The second
+// says which reading it took (UTF-8 for ASCII, which reads the same in both).
 void BytesToTextInto(std::string_view bytes, Charset charset, Converted& text);
-void BytesToTextInto(std::string_view bytes, Converted& text);
+Charset BytesToTextInto(std::string_view bytes, Converted& text);
 
 }  // namespace linkcoder

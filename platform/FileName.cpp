@@ -5,6 +5,7 @@
 
 #include "AsciiCase.h"
 #include "CodePage.h"
+#include "Disguises.h"
 #include "Utf8.h"
 
 namespace linkcoder {
@@ -20,15 +21,13 @@ int HexValue(char c) {
 // `bytes` with each byte that `keep` refuses as "%" and two hex digits.
 template <class Keep>
 std::string PercentEscaped(std::string_view bytes, Keep keep) {
-  constexpr std::string_view kHex = "0123456789ABCDEF";
   std::string escaped;
   escaped.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (keep(byte)) {
-      escaped.push_back(c);
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (keep(static_cast<std::uint8_t>(bytes[at]))) {
+      escaped.push_back(bytes[at]);
     } else {
-      escaped.append({'%', kHex[byte >> 4], kHex[byte & 0xF]});
+      AppendPercentEscaped(bytes.substr(at, 1), escaped);
     }
   }
   return escaped;
@@ -87,24 +86,39 @@ std::string PercentDecoded(std::string_view bytes, bool plusIsSpace) {
   return decoded;
 }
 
+namespace {
+
+// The bytes of a file name, percent-decoded, still to be read.
+std::string FileNameBytes(std::string_view address) {
+  if (StartsWithAnyCase(address, "ed2k://|file|")) return PercentDecoded(Ed2kName(address));
+  if (StartsWithAnyCase(address, "magnet:")) return PercentDecoded(MagnetName(address), true);
+  return PercentDecoded(LastPathSegment(address));
+}
+
+}  // namespace
+
 std::string FileNameOf(std::string_view address) {
-  if (StartsWithAnyCase(address, "ed2k://|file|")) {
-    return BytesToText(PercentDecoded(Ed2kName(address))).data;
-  }
-  if (StartsWithAnyCase(address, "magnet:")) {
-    return BytesToText(PercentDecoded(MagnetName(address), true)).data;
-  }
-  return BytesToText(PercentDecoded(LastPathSegment(address))).data;
+  Converted name;
+  const Charset charset = BytesToTextInto(FileNameBytes(address), name);
+  std::string room;
+  const std::string_view shown = EscapeDisguises(name.data, charset, Disguises::All, room);
+  return shown.data() == room.data() ? std::move(room) : std::move(name.data);
 }
 
 std::string_view PrintableAddress(std::string_view address, std::string& room) {
   const auto printableAscii = [](char c) { return c > 0x20 && c < 0x7F; };
   if (std::ranges::all_of(address, printableAscii)) return address;
-  // Read as UTF-8 text exactly when the reading keeps the bytes as they are.
-  const bool text = BytesToText(address).data == address;
-  room = PercentEscaped(address, [text](std::uint8_t byte) {
-    return (byte > 0x20 && byte < 0x7F) || (text && byte >= 0x80);
-  });
+  // Read as UTF-8 text exactly when the reading keeps the bytes as they are;
+  // then what would disguise it is escaped, and every other byte stays.
+  Converted text;
+  if (BytesToTextInto(address, text) == Charset::Utf8) {
+    std::string disguises;
+    const std::string_view shown =
+        EscapeDisguises(address, Charset::Utf8, Disguises::All, disguises);
+    room = PercentEscaped(shown, [](std::uint8_t byte) { return byte > 0x20; });
+  } else {
+    room = PercentEscaped(address, [](std::uint8_t byte) { return byte > 0x20 && byte < 0x7F; });
+  }
   return room;
 }
 

@@ -8,13 +8,18 @@ namespace linkcoder {
 
 // The last path segment of `address` (without its query or fragment), NAME of
 // an "ed2k://|file|NAME|…" address, or the "dn=" of a "magnet:" address;
-// percent-decoded and read as BytesToText(bytes) reads an address. Empty when
-// the address names no file ("http://example.com/").
+// percent-decoded and read as BytesToText(bytes) reads an address, with what
+// would disguise it written as the %XX of its bytes (EscapeDisguises; CR and
+// LF are kept, for the caller to refuse or escape). It may hold "/", "\" and
+// "..": it is no path to use unchecked. Empty when the address names no file
+// ("http://example.com/").
 std::string FileNameOf(std::string_view address);
 
 // `address` as one line of text that a person reads and a downloader takes:
 // as it is where it reads as UTF-8 text (BytesToText would take it so), with
-// each control character, space and DEL written as "%" and two hex digits; and
+// each space and each character that would disguise it (control characters,
+// DEL, C1 controls, line separators, bidirectional controls) written as "%"
+// and two hex digits for each of its bytes; and
 // when it is not UTF-8 text (code page 936 bytes, say), each byte that is not
 // printable ASCII written so. In a URL "%XX" stands for the byte itself, so a
 // downloader asks the server for exactly the address's bytes.

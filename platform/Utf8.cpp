@@ -30,6 +30,13 @@ bool HasByte(Word word, char byte) {
 
 bool IsAsciiByte(char c) { return static_cast<std::uint8_t>(c) < 0x80; }
 
+// Whether any byte of `word` is below `bound`, at most 128 (exact for "any").
+bool HasByteBelow(Word word, std::uint8_t bound) {
+  return ((word - kOnes * bound) & ~word & kHighBits) != 0;
+}
+
+bool IsPrintableAsciiByte(char c) { return c >= 0x20 && c < 0x7F; }
+
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -92,16 +99,14 @@ bool IsAscii(std::string_view text) { return AsciiPrefixLength(text) == text.siz
 namespace {
 
 // The portable checks, a word at a time; the vector ones finish with them.
-bool IsAsciiLineInWords(std::string_view text) {
+bool IsPrintableAsciiInWords(std::string_view text) {
   std::size_t at = 0;
   for (; text.size() - at >= sizeof(Word); at += sizeof(Word)) {
     const Word word = LoadWord(text.data() + at);
-    if ((word & kHighBits) != 0 || HasByte(word, '\n') || HasByte(word, '\r')) return false;
+    if ((word & kHighBits) != 0 || HasByteBelow(word, 0x20) || HasByte(word, 0x7F)) return false;
   }
-  for (const char c : text.substr(at)) {
-    if (!IsAsciiByte(c) || c == '\n' || c == '\r') return false;
-  }
-  return true;
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
+                     IsPrintableAsciiByte);
 }
 
 bool HasLineBreakInWords(std::string_view text) {
@@ -160,11 +165,13 @@ bool AnyBlock(std::string_view text, Marked marked) {
 }
 
 // Sixteen bytes at a time: every x86-64 processor has SSE2.
-bool IsAsciiLine(std::string_view text) {
-  if (text.size() < kBlock) return IsAsciiLineInWords(text);
+bool IsPrintableAscii(std::string_view text) {
+  if (text.size() < kBlock) return IsPrintableAsciiInWords(text);
   return !AnyBlock(text, [](__m128i block) {
-    // A byte's high bit is set when it is not ASCII, and in the CR and LF bytes' marks.
-    return _mm_movemask_epi8(_mm_or_si128(block, LineBreaks(block))) != 0;
+    // Signed: a byte that is not ASCII is below the space too.
+    const __m128i unprintable = _mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20)),
+                                             _mm_cmpeq_epi8(block, _mm_set1_epi8(0x7F)));
+    return _mm_movemask_epi8(unprintable) != 0;
   });
 }
 
@@ -195,7 +202,7 @@ LineSpan FindLineEnd(std::string_view text) {
 
 #else
 
-bool IsAsciiLine(std::string_view text) { return IsAsciiLineInWords(text); }
+bool IsPrintableAscii(std::string_view text) { return IsPrintableAsciiInWords(text); }
 bool HasLineBreak(std::string_view text) { return HasLineBreakInWords(text); }
 LineSpan FindLineEnd(std::string_view text) { return FindLineEndInWords(text); }
 

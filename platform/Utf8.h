@@ -30,8 +30,9 @@ inline std::size_t AsciiPrefixLength(std::uint64_t word) {
   return static_cast<std::size_t>(bit) / 8;
 }
 
-// ASCII with no CR or LF: text that one line shows as it is.
-bool IsAsciiLine(std::string_view text);
+// ASCII from the space to "~": text that one line shows as it is, with
+// nothing in it that a terminal acts on.
+bool IsPrintableAscii(std::string_view text);
 
 // Whether `text` holds a CR or a LF.
 bool HasLineBreak(std::string_view text);

@@ -35,7 +35,7 @@ TEST(CliLines, EncodesEachArgumentToOneLine) {
 
 TEST(CliLines, DecodesEachLineAndKeepsFailedOnesAsEmptyLines) {
   const CliRun run =
-      Cli({"decode"}, "thunder://QUFhYmNaWg==\r\nqqdl://YWJ\nhttp://x\n\nqqdl://YWJj");
+      Cli({"decode"}, "thunder://QUFhYmNaWg==\r\nqqdl://YWJjY\nhttp://x\n\nqqdl://YWJj");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "abc\n\n\n\nabc\n");
   EXPECT_EQ(run.err,
@@ -110,7 +110,8 @@ TEST(CliLines, NamesWhatIsNotTextInsteadOfChangingIt) {
        0,
        EncodeLink(QQXuanfeng, "a\x80") + "\n",
        "linkcoder-cli: argument 1: the text is not UTF-8; its bytes are encoded as they came\n"},
-      {{"decode"},
+      {{"decode"}, "qqdl://YWJj\x80", 1, "\n", "linkcoder-cli: line 1: 请确认你输入的没有空格！\n"},
+      {{"decode", "--scheme", "qqdl"},
        "qqdl://YWJj\x80",
        1,
        "\n",
@@ -287,6 +288,198 @@ TEST(CliDecode, FindsTheSchemeFromAPrefixInAnyCaseButChecksANamedOneExactly) {
   }
 }
 
+// One row a command line: its arguments, standard input, and what it writes.
+struct RunCase {
+  std::vector<std::string> arguments;
+  std::string input;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void ExpectRuns(const std::vector<RunCase>& cases) {
+  for (const RunCase& c : cases) {
+    const std::string what = testing::PrintToString(c.arguments) + " " + c.input;
+    const CliRun run = Cli(c.arguments, c.input);
+    EXPECT_EQ(run.status, c.status) << what;
+    EXPECT_EQ(run.out, c.out) << what;
+    EXPECT_EQ(run.err, c.err) << what;
+  }
+}
+
+const std::string kNoSpaces = "请确认你输入的没有空格！\n";
+
+// A payload that lacks the scheme's wrapper, or that is not Base64, gives no
+// address in any of the commands.
+TEST(CliDecode, RefusesLinksWithoutTheWrapperOrNotBase64) {
+  const std::string unwrapped = "aHR0cDovLzEyNy4wLjAuMS9hLnppcA==";  // "http://127.0.0.1/a.zip"
+  ExpectRuns({
+      {{"decode", "thunder://" + unwrapped},
+       "",
+       1,
+       "\n",
+       "linkcoder-cli: argument 1: 你输入的不是迅雷链！\n"},
+      {{"decode", "Flashget://" + unwrapped + "&tornave"},
+       "",
+       1,
+       "\n",
+       "linkcoder-cli: argument 1: 你输入的不是快车链！\n"},
+      {{"decode", "qqdl://" + unwrapped}, "", 0, "http://127.0.0.1/a.zip\n", ""},
+      {{"decode", "thunder://", "thunder://QUFo"},
+       "",
+       1,
+       "\n\n",
+       "linkcoder-cli: argument 1: 你输入的不是迅雷链！\nlinkcoder-cli: argument 2: "
+       "你输入的不是迅雷链！\n"},
+      {{"decode", "--scheme", "thunder", "thunder://"},
+       "",
+       1,
+       "\n",
+       "linkcoder-cli: argument 1: 你输入的不是迅雷链！\n"},
+      {{"decode", "qqdl://"}, "", 0, "\n", ""},
+      {{"decode", "qqdl://!!!!"}, "", 1, "\n", "linkcoder-cli: argument 1: " + kNoSpaces},
+      {{"convert", "--to", "qqdl", "thunder://QUFo"},
+       "",
+       1,
+       "\n",
+       "linkcoder-cli: argument 1: 你输入的不是迅雷链！\n"},
+      {{"decode", "--raw"}, "qqdl://!!!!", 1, "", "linkcoder-cli: " + kNoSpaces},
+      {{"decode", "--raw"}, "thunder://", 1, "", "linkcoder-cli: 你输入的不是迅雷链！\n"},
+      {{"decode", "--raw"},
+       "thunder://" + unwrapped,
+       1,
+       "",
+       "linkcoder-cli: 你输入的不是迅雷链！\n"},
+      {{"decode", "--raw"}, "qqdl://", 0, "", ""},
+  });
+}
+
+TEST(CliRaw, AFileWhosePayloadFailsAtItsEndWritesNothing) {
+  const std::string address = RandomBytes(std::size_t{3} << 20);
+  // The second ends in "ZX" where Thunder's "ZZ" belongs.
+  const std::string unwrapped = EncodeLink(QQXuanfeng, "AA" + address + "ZX");
+  for (const std::string& link :
+       {EncodeLink(QQXuanfeng, address) + "!!!!", "thunder://" + unwrapped.substr(7)}) {
+    const TempFile file(link);
+    const CliRun run = CliFromFile("decode --raw", file.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.size(), 0u);
+  }
+}
+
+// Without --scheme, links are read as pages and chats hand them on; with it,
+// and with --raw, exactly.
+TEST(CliDecode, ReadsLinksFoundInTheWildOnlyWithoutAScheme) {
+  const std::string tagged = "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0%3D%26tornave";
+  ExpectRuns({
+      {{"decode", "thunder://QUFhYmNaWg"}, "", 0, "abc\n", ""},
+      {{"decode", "\u00A0THUNDER://QUFhYmNaWg%3D%3D\u200B\u3000"}, "", 0, "abc\n", ""},
+      {{"decode", tagged, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&amp;1926"},
+       "",
+       0,
+       "abc\nabc\n",
+       ""},
+      {{"decode"},
+       " qqdl://Pj4-Pw\t\n\uFEFFqqdl://YWJjY\n",
+       1,
+       ">>>?\n\n",
+       "linkcoder-cli: line 2: " + kNoSpaces},
+      {{"convert", "--to", "thunder", "qqdl://YWI"}, "", 0, "thunder://QUFhYlpa\n", ""},
+      {{"decode", "--scheme", "thunder", "thunder://QUFhYmNaWg"},
+       "",
+       1,
+       "\n",
+       "linkcoder-cli: argument 1: " + kNoSpaces},
+      {{"decode", "--scheme", "flashget", tagged},
+       "",
+       1,
+       "\n",
+       "linkcoder-cli: argument 1: " + kNoSpaces},
+      {{"decode", "--raw"}, "thunder://QUFhYmNaWg\n", 1, "", "linkcoder-cli: " + kNoSpaces},
+      {{"decode", "--raw"}, "THUNDER://QUFhYmNaWg==\n", 0, "abc", ""},
+      {{"decode", "--raw"},
+       " thunder://QUFhYmNaWg==",
+       1,
+       "",
+       "linkcoder-cli: 你输入的不是迅雷、快车或QQ旋风链！\n"},
+  });
+}
+
+// What a terminal would act on, or what turns text around, is written as the
+// %XX of the address's own bytes; --raw stays byte for byte.
+TEST(CliDecode, WritesNoAddressInDisguise) {
+  struct Case {
+    std::string address;  // the bytes a link carries
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"http://evil.example/payload.exe\x1B[2K\x1B[Ghttp://mirror.example.com/setup.exe",
+       "http://evil.example/payload.exe%1B[2K%1B[Ghttp://mirror.example.com/setup.exe"},
+      {"http://x/photo\u202Egpj.exe", "http://x/photo%E2%80%AEgpj.exe"},
+      // Code page 936 with the GB18030 form of U+202E: its own four bytes.
+      {"http://x/\xCD\xBC\xC6\xAC\x81\x36\xA7\x31gpj.exe", "http://x/图片%81%36%A7%31gpj.exe"},
+      {"a\u2066b\u2069c\u200Fd\u061Ce", "a%E2%81%A6b%E2%81%A9c%E2%80%8Fd%D8%9Ce"},
+      {"a\u0085b\u2028c\u2029d", "a%C2%85b%E2%80%A8c%E2%80%A9d"},
+      {"a\0b\tc\x7F\a"s + "d", "a%00b%09c%7F%07d"},
+      // "%" stays: it already starts an escape.
+      {"http://x/a%41\u202E", "http://x/a%41%E2%80%AE"},
+      {"http://x/\u00E9t\u00E9.txt", "http://x/\u00E9t\u00E9.txt"},
+  };
+  for (const Case& c : cases) {
+    const std::string link = EncodeLink(Thunder, c.address);
+    const CliRun line = Cli({"decode", link});
+    EXPECT_EQ(line.out, c.shown + "\n") << c.shown;
+    EXPECT_EQ(line.status, 0) << line.err;
+    EXPECT_TRUE(Cli({"decode", "--raw"}, link).out == c.address) << c.shown;
+  }
+}
+
+// A message that cannot be written is lost, and nothing else.
+TEST(CliStreams, AMessageThatCannotBeWrittenCostsNoResult) {
+  struct Case {
+    std::string command;  // a shell command; "$0" is the converter
+    int status;
+    std::string out;
+  };
+  const std::string lines = "bad\nqqdl://YWJj\nqqdl://YWJj\n";
+  const Case cases[] = {
+      {"\"$0\" decode 2>&-", 1, "\nabc\nabc\n"},
+      {"\"$0\" decode 2>/dev/full", 1, "\nabc\nabc\n"},
+      {"\"$0\" encode --scheme qqdl $'\\xFF' abc 2>&-", 0, "qqdl:///w==\nqqdl://YWJj\n"},
+      {"\"$0\" scan 2>&-", 1, "abc\nabc\n"},
+      {"\"$0\" scan - /nonexistent - 2>/dev/full", 3, "abc\nabc\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run =
+        RunProcess("/bin/bash", {"-c", c.command, LINKCODER_CLI}, "qqdl://YWJjY " + lines);
+    EXPECT_EQ(run.status, c.status) << c.command;
+    EXPECT_EQ(run.out, c.out) << c.command;
+  }
+}
+
+TEST(CliStreams, AStreamClosedAtStartFailsAsItsOwnName) {
+  struct Case {
+    std::string command;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"\"$0\" decode qqdl://YWJj >&-", 3,
+       "linkcoder-cli: cannot write standard output: Bad file descriptor\n"},
+      {"\"$0\" decode <&-", 3, "linkcoder-cli: cannot read standard input: Bad file descriptor\n"},
+      // With standard input closed, the file opened takes another number:
+      // "-" is still the closed stream, not the file read again.
+      {"f=$(mktemp) && echo qqdl://YWJj > \"$f\" && \"$0\" scan \"$f\" - <&- >/dev/null; s=$?; "
+       "rm -f \"$f\"; exit $s",
+       3, "linkcoder-cli: standard input: cannot read: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunProcess("/bin/bash", {"-c", c.command, LINKCODER_CLI}, "");
+    EXPECT_EQ(run.status, c.status) << c.command;
+    EXPECT_EQ(run.err, c.err) << c.command;
+  }
+}
+
 TEST(CliUsage, TakesOptionValuesInAnyCase) {
   struct Case {
     std::vector<std::string> arguments;
@@ -299,6 +492,7 @@ TEST(CliUsage, TakesOptionValuesInAnyCase) {
       {{"encode", "--scheme=QqDl", "abc"}, "qqdl://YWJj\n"},
       {{"encode", "--scheme", "qqdl", "--charset", "UTF-8", "例"}, utf8},
       {{"encode", "--scheme", "qqdl", "--charset=Utf-8", "例"}, utf8},
+      {{"encode", "--scheme", "qqdl", "--charset", "utf8", "例"}, utf8},
       {{"encode", "--scheme", "qqdl", "--charset", "CP936", "例"}, gbk},
       {{"encode", "--scheme", "qqdl", "--charset", "gbk", "例"}, gbk},
       {{"encode", "--scheme", "qqdl", "--charset", "GBK", "例"}, gbk},
@@ -349,7 +543,7 @@ TEST(CliLines, TakesHostileLinesAsTheBytesTheyAre) {
 
   const CliRun decoded = Cli({"decode"}, run.out);
   EXPECT_EQ(decoded.status, 1);
-  EXPECT_EQ(decoded.out, "a\0b\n\n\n😀\n涓\n"s);
+  EXPECT_EQ(decoded.out, "a%00b\n\n\n😀\n涓\n"s);
   EXPECT_EQ(decoded.err,
             "linkcoder-cli: line 2: the address holds a line break, which one line cannot show; "
             "use --raw\n"

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "LinkFinder.h"
+#include "link_schemes.h"
 
 namespace linkcoder {
 
 void PrintTo(const FoundLink& link, std::ostream* out) {
-  *out << "{\"" << link.text << "\", " << link.line << ", " << link.column << "}";
+  *out << "{\"" << link.text << "\", " << link.line << ", " << link.column << ", "
+       << (link.scheme != nullptr ? link.scheme->name : "no scheme") << "}";
 }
 
 namespace {
@@ -38,57 +40,69 @@ struct BoundaryCase {
 };
 
 const std::vector<BoundaryCase> kBoundaryCases = {
-    {"InAnAttribute", "<a href=\"thunder://QUFh\">下载</a>", {{"thunder://QUFh", 1, 10}}},
-    {"InSingleQuotes", "'qqdl://YWJj'", {{"qqdl://YWJj", 1, 2}}},
-    {"BeforeATag", "qqdl://YWJj<br>", {{"qqdl://YWJj", 1, 1}}},
-    {"EndOfASentence", "get thunder://QUFh.", {{"thunder://QUFh", 1, 5}}},
-    {"ChinesePunctuationUtf8", "链接：thunder://QUFh。", {{"thunder://QUFh", 1, 10}}},
+    {"InAnAttribute", "<a href=\"thunder://QUFh\">下载</a>", {{"thunder://QUFh", 1, 10, &Thunder}}},
+    {"InSingleQuotes", "'qqdl://YWJj'", {{"qqdl://YWJj", 1, 2, &QQXuanfeng}}},
+    {"BeforeATag", "qqdl://YWJj<br>", {{"qqdl://YWJj", 1, 1, &QQXuanfeng}}},
+    {"EndOfASentence", "get thunder://QUFh.", {{"thunder://QUFh", 1, 5, &Thunder}}},
+    {"ChinesePunctuationUtf8", "链接：thunder://QUFh。", {{"thunder://QUFh", 1, 10, &Thunder}}},
     {"ChineseBrackets",
      "（qqdl://YWJj）【qqdl://YWJj】",
-     {{"qqdl://YWJj", 1, 4}, {"qqdl://YWJj", 1, 21}}},
+     {{"qqdl://YWJj", 1, 4, &QQXuanfeng}, {"qqdl://YWJj", 1, 21, &QQXuanfeng}}},
     {"AsciiBracketsAndComma",
      "(qqdl://YWJj),qqdl://YWJj",
-     {{"qqdl://YWJj", 1, 2}, {"qqdl://YWJj", 1, 15}}},
+     {{"qqdl://YWJj", 1, 2, &QQXuanfeng}, {"qqdl://YWJj", 1, 15, &QQXuanfeng}}},
     {"ChinesePunctuationGbk",
      "\xC1\xB4\xBD\xD3\xA3\xBAthunder://QUFh\xA1\xA3",
-     {{"thunder://QUFh", 1, 7}}},
+     {{"thunder://QUFh", 1, 7, &Thunder}}},
     // A trail byte of GBK may be an ASCII letter: the name is read back from the colon.
-    {"AfterAGbkTrailByteThatIsALetter", "\x81\x41thunder://QUFh", {{"thunder://QUFh", 1, 3}}},
+    {"AfterAGbkTrailByteThatIsALetter",
+     "\x81\x41thunder://QUFh",
+     {{"thunder://QUFh", 1, 3, &Thunder}}},
     {"InvisibleCharactersAround",
      "\u00A0thunder://QUFh\u200B \uFEFFqqdl://YWJj\uFEFF",
-     {{"thunder://QUFh", 1, 3}, {"qqdl://YWJj", 1, 24}}},
+     {{"thunder://QUFh", 1, 3, &Thunder}, {"qqdl://YWJj", 1, 24, &QQXuanfeng}}},
     {"PrefixInAnyCase",
      "THUNDER://QUFh FlashGet://QQ== QqDl://YWJj",
-     {{"THUNDER://QUFh", 1, 1}, {"FlashGet://QQ==", 1, 16}, {"QqDl://YWJj", 1, 32}}},
+     {{"THUNDER://QUFh", 1, 1, &Thunder},
+      {"FlashGet://QQ==", 1, 16, &FlashGet},
+      {"QqDl://YWJj", 1, 32, &QQXuanfeng}}},
     {"HtmlAmpersandBeforeASiteTag",
      "\"Flashget://QQ==&amp;tornave\"",
-     {{"Flashget://QQ==&tornave", 1, 2}}},
+     {{"Flashget://QQ==&amp;tornave", 1, 2, &FlashGet}}},
+    {"QueryAmpersandBeforeASiteTag",
+     "u=Flashget://QQ%3D%3D%26tornave&v=1",
+     {{"Flashget://QQ%3D%3D%26tornave", 1, 3, &FlashGet}}},
+    {"UrlSafeBase64", "(qqdl://Pj4-Pz8_)", {{"qqdl://Pj4-Pz8_", 1, 2, &QQXuanfeng}}},
     {"PercentEscapesInAQuery",
      "?u=thunder://QUFh%3D%3D&x=1 qqdl://a%2bb%2Fc%3d",
-     {{"thunder://QUFh==", 1, 4}, {"qqdl://a+b/c=", 1, 29}}},
+     {{"thunder://QUFh%3D%3D", 1, 4, &Thunder}, {"qqdl://a%2bb%2Fc%3d", 1, 29, &QQXuanfeng}}},
     {"AnyOtherEscapeEndsTheLink",
      "qqdl://YWJj%41 qqdl://YWJj%3",
-     {{"qqdl://YWJj", 1, 1}, {"qqdl://YWJj", 1, 16}}},
-    {"SiteTagOfLettersAndDigits", "Flashget://QQ==&1926a&x", {{"Flashget://QQ==&1926a", 1, 1}}},
-    {"SiteTagEndsAtWhatIsNoLetterOrDigit", "Flashget://QQ==&ab=c", {{"Flashget://QQ==&ab", 1, 1}}},
+     {{"qqdl://YWJj", 1, 1, &QQXuanfeng}, {"qqdl://YWJj", 1, 16, &QQXuanfeng}}},
+    {"SiteTagOfLettersAndDigits",
+     "Flashget://QQ==&1926a&x",
+     {{"Flashget://QQ==&1926a", 1, 1, &FlashGet}}},
+    {"SiteTagEndsAtWhatIsNoLetterOrDigit",
+     "Flashget://QQ==&ab=c",
+     {{"Flashget://QQ==&ab", 1, 1, &FlashGet}}},
     {"AmpersandWithNoTagEndsTheLink",
      "Flashget://QQ==& Flashget://QQ==&amp;",
-     {{"Flashget://QQ==", 1, 1}, {"Flashget://QQ==", 1, 18}}},
+     {{"Flashget://QQ==", 1, 1, &FlashGet}, {"Flashget://QQ==", 1, 18, &FlashGet}}},
     {"OnlyFlashGetHasSiteTags",
      "thunder://QQ==&abc qqdl://YWJj&amp;x",
-     {{"thunder://QQ==", 1, 1}, {"qqdl://YWJj", 1, 20}}},
+     {{"thunder://QQ==", 1, 1, &Thunder}, {"qqdl://YWJj", 1, 20, &QQXuanfeng}}},
     {"LinesEndAtLf",
      "a\nb\r\n  qqdl://YWJj\n\nqqdl://YWJj",
-     {{"qqdl://YWJj", 3, 3}, {"qqdl://YWJj", 5, 1}}},
+     {{"qqdl://YWJj", 3, 3, &QQXuanfeng}, {"qqdl://YWJj", 5, 1, &QQXuanfeng}}},
     {"PrefixAloneIsNoLink", "thunder:// and qqdl://, Flashget://&x", {}},
     {"NameWithoutSlashesIsNoLink", "thunder:QUFh qqdl:/YWJj http://x", {}},
-    {"InsideALongerWord", "xthunder://QUFh", {{"thunder://QUFh", 1, 2}}},
+    {"InsideALongerWord", "xthunder://QUFh", {{"thunder://QUFh", 1, 2, &Thunder}}},
     // Links run together are read as one, up to the first byte it cannot hold.
-    {"LinksRunTogether", "qqdl://YWJjqqdl://YWJj", {{"qqdl://YWJjqqdl", 1, 1}}},
+    {"LinksRunTogether", "qqdl://YWJjqqdl://YWJj", {{"qqdl://YWJjqqdl", 1, 1, &QQXuanfeng}}},
     {"LinkAfterALinkEndedAtAColon",
      "qqdl://YWJj:qqdl://YWJj",
-     {{"qqdl://YWJj", 1, 1}, {"qqdl://YWJj", 1, 13}}},
-    {"ZeroBytesAround", "\0qqdl://YWJj\0"s, {{"qqdl://YWJj", 1, 2}}},
+     {{"qqdl://YWJj", 1, 1, &QQXuanfeng}, {"qqdl://YWJj", 1, 13, &QQXuanfeng}}},
+    {"ZeroBytesAround", "\0qqdl://YWJj\0"s, {{"qqdl://YWJj", 1, 2, &QQXuanfeng}}},
 };
 
 TEST(LinkFinder, EndsEachLinkWhereItsCharactersEnd) {
@@ -117,7 +131,7 @@ TEST(LinkFinder, HoldsALinkLongerThanAnyPiece) {
   for (std::size_t cut = 1000; cut < payload.size(); cut += 4093) cuts.push_back(cut);
   const std::vector<FoundLink> links = FindInPieces("see qqdl://" + payload + "\n", cuts);
   ASSERT_EQ(links.size(), 1u);
-  EXPECT_EQ(links[0], (FoundLink{"qqdl://" + payload, 1, 5}));
+  EXPECT_EQ(links[0], (FoundLink{"qqdl://" + payload, 1, 5, &QQXuanfeng}));
 }
 
 TEST(LinkFinder, CountsLinesAcrossPieces) {
@@ -126,7 +140,8 @@ TEST(LinkFinder, CountsLinesAcrossPieces) {
   text += "abc qqdl://YWJj";
   std::vector<std::size_t> cuts;
   for (std::size_t cut = 7; cut < text.size(); cut += 7) cuts.push_back(cut);
-  EXPECT_EQ(FindInPieces(text, cuts), (std::vector<FoundLink>{{"qqdl://YWJj", 1001, 5}}));
+  EXPECT_EQ(FindInPieces(text, cuts),
+            (std::vector<FoundLink>{{"qqdl://YWJj", 1001, 5, &QQXuanfeng}}));
 }
 
 }  // namespace

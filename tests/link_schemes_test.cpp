@@ -67,16 +67,17 @@ const DecodeCase kDecodeCases[] = {
     {Thunder, "Thunder://QUFhYmNaWg==", WrongScheme(Thunder)},
     {Thunder, "thunde", WrongScheme(Thunder)},
     {Thunder, "", WrongScheme(Thunder)},
-    {Thunder, "thunder://", Decoded("")},
-    {Thunder, "thunder", Decoded("")},
-    {Thunder, "thunder:/", Decoded("")},
+    // An empty payload carries no wrapper: no Thunder link.
+    {Thunder, "thunder://", WrongScheme(Thunder)},
+    {Thunder, "thunder", WrongScheme(Thunder)},
+    {Thunder, "thunder:/", WrongScheme(Thunder)},
     {Thunder, "thunder://QUFaWg==", Decoded("")},
-    {Thunder, "thunder://QUFhWg==", Decoded("")},
+    {Thunder, "thunder://QUFhWg==", WrongScheme(Thunder)},
     {Thunder, "thunder://QUFhYmNaWg== ", BadPayload()},
     {Thunder, "thunder://QUFhYmNaWg==\r\n", BadPayload()},
     {Thunder, "thunder://QUFhYmNa\r\nWg==", BadPayload()},
-    // The markers are cut unexamined.
-    {Thunder, "thunder://WFlhYmNXVg==", Decoded("abc")},
+    // "XY" and "WV" where the markers belong.
+    {Thunder, "thunder://WFlhYmNXVg==", WrongScheme(Thunder)},
     {Thunder, "thunder://QUFodHRwOi8vwP3X0y5jbi9aWg==", Decoded("http://\xC0\xFD\xD7\xD3.cn/")},
 
     {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", Decoded("abc")},
@@ -86,7 +87,7 @@ const DecodeCase kDecodeCases[] = {
     {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave ", BadPayload()},
     {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==xtornave", BadPayload()},
     {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("abc")},
-    {FlashGet, "Flashget://", Decoded("")},
+    {FlashGet, "Flashget://", WrongScheme(FlashGet)},
     {FlashGet, "Flashget:/", WrongScheme(FlashGet)},
     {FlashGet, "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", WrongScheme(FlashGet)},
     {FlashGet, "FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", WrongScheme(FlashGet)},
@@ -97,7 +98,7 @@ const DecodeCase kDecodeCases[] = {
     {QQXuanfeng, "qqdl://", Decoded("")},
     {QQXuanfeng, "qqdl://YWJ", BadPayload()},
     {QQXuanfeng, "qqdl://YW Jj", BadPayload()},
-    {QQXuanfeng, "qqdl://YW J", Decoded("\x61\x7F\xC9")},
+    {QQXuanfeng, "qqdl://YW J", BadPayload()},
     {QQXuanfeng, "qqdl://YQ0KYg==", Decoded("a\r\nb")},
     {QQXuanfeng, "qqdl://AA==", Decoded("\0"s)},
     {QQXuanfeng, "QQDL://YWJj", WrongScheme(QQXuanfeng)},
@@ -131,14 +132,16 @@ const std::pair<std::string, LinkDecodeResult> kFlashGetTagCases[] = {
     {std::string(kFlashGetAb) + "=", BadPayload()},
     {std::string(kFlashGetAb) + "A&abc", BadPayload()},
     {std::string(kFlashGetAb) + "&ab", Decoded("http://dl.example.com/ab.rar")},
-    // A tail with a space or a line break is no tag: all is decoded, and cut 10 and 16.
+    // A tail with a space, a line break or any other byte is no tag, and its
+    // "&" no Base64.
     {std::string(kFlashGetA) + "&tornave ", BadPayload()},
     {std::string(kFlashGetA) + "&abc\r\n", BadPayload()},
-    {std::string(kFlashGetA) + "&a b", Decoded("http://dl.example.com/a.")},
-    {std::string(kFlashGetA) + "&ab\x80", Decoded("http://dl.example.com/a.")},
+    {std::string(kFlashGetA) + "&a b", BadPayload()},
+    {std::string(kFlashGetA) + "&ab\x80", BadPayload()},
     // No more than the two markers: nothing is left.
     {"Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0=&x", Decoded("")},
-    {"Flashget://&abc", Decoded("")},
+    // Nothing before the tag: no markers, no FlashGet link.
+    {"Flashget://&abc", WrongScheme(FlashGet)},
 };
 
 TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
@@ -147,7 +150,7 @@ TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
   }
 }
 
-TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyWhenAsked) {
+TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyInTheWildReading) {
   const std::tuple<const LinkScheme&, std::string, LinkDecodeResult> cases[] = {
       {Thunder, "THUNDER://QUFhYmNaWg==", Decoded("abc")},
       {Thunder, "Thunder://QUFhYmNaWg==", Decoded("abc")},
@@ -159,10 +162,113 @@ TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyWhenAsked) {
       {QQXuanfeng, "QQDL:/YWJj", WrongScheme(QQXuanfeng)},
   };
   for (const auto& [scheme, link, result] : cases) {
-    EXPECT_EQ(DecodeLink(scheme, link, PrefixCase::Any), result) << link;
+    EXPECT_EQ(DecodeLink(scheme, link, LinkReading::Wild), result) << link;
     if (!link.starts_with(scheme.checkText)) {
       EXPECT_EQ(DecodeLink(scheme, link), WrongScheme(scheme)) << link;
     }
+  }
+}
+
+// The decoded payload must carry the scheme's wrapper: what lacks it was
+// never a link of the scheme, and cutting it blindly gave a wrong address.
+TEST(DecodeLink, RefusesAPayloadWithoutTheSchemesWrapper) {
+  const DecodeCase cases[] = {
+      // Base64 of the address alone, as some generators write it.
+      {Thunder, "thunder://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==", WrongScheme(Thunder)},
+      {FlashGet, "Flashget://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==&tornave", WrongScheme(FlashGet)},
+      {QQXuanfeng, "qqdl://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==", Decoded("http://127.0.0.1/a.zip")},
+      // "AAh": too short to hold both markers; "AAZ" likewise.
+      {Thunder, "thunder://QUFo", WrongScheme(Thunder)},
+      {Thunder, "thunder://QUFa", WrongScheme(Thunder)},
+      // One marker without the other: "AAabc", "abcZZ".
+      {Thunder, "thunder://QUFhYmM=", WrongScheme(Thunder)},
+      {Thunder, "thunder://YWJjWlo=", WrongScheme(Thunder)},
+      {Thunder, "thunder://QUFaWg==", Decoded("")},
+      // "[FLASHGET]" at the front only, then at the end only.
+      {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiYw==", WrongScheme(FlashGet)},
+      {FlashGet, "Flashget://YWJjW0ZMQVNIR0VUXQ==", WrongScheme(FlashGet)},
+      // Twenty bytes of anything are not the markers.
+      {FlashGet, "Flashget://" + std::string(24, 'A') + "YWJj", WrongScheme(FlashGet)},
+      {QQXuanfeng, "qqdl://", Decoded("")},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.link;
+  }
+}
+
+// Every character of the payload's text must be Base64 or "=", whatever its
+// length: "=" keeps the coder's own rules.
+TEST(DecodeLink, RefusesAPayloadThatIsNotBase64) {
+  const DecodeCase cases[] = {
+      {QQXuanfeng, "qqdl://!!!!", BadPayload()},
+      {QQXuanfeng, "qqdl://YW J", BadPayload()},
+      {QQXuanfeng, "qqdl://YWJj\r\n\r\n", BadPayload()},
+      {QQXuanfeng, "qqdl://YW\0j"s, BadPayload()},
+      {QQXuanfeng, "qqdl://YW\xC2\xA0J", BadPayload()},
+      {QQXuanfeng, "qqdl://YW-_", BadPayload()},
+      {QQXuanfeng, "qqdl://YW&J", BadPayload()},
+      {Thunder, "thunder://QUFhYmNaW&==", BadPayload()},
+      {Thunder, "thunder://QUFh\x80mNaWg==", BadPayload()},
+      {FlashGet, std::string(kFlashGetA).insert(30, "?") + "&tornave", BadPayload()},
+      // "=" as the coder reads it: a padded group in the middle yields its
+      // bytes and decoding goes on; in the first place it is a value of 255.
+      {QQXuanfeng, "qqdl://YQ==YWI=", Decoded("aab")},
+      {QQXuanfeng, "qqdl://YQ=x", Decoded("a")},
+      {QQXuanfeng, "qqdl://=AAA", Decoded("\xFC\0\0"s)},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << testing::PrintToString(c.link);
+  }
+}
+
+// Links as pages and chats hand them on decode as the links they stand for.
+TEST(DecodeLinkInto, ReadsLinksFoundInTheWild) {
+  const std::string abcThunder = "QUFhYmNaWg";  // "AAabcZZ", its padding stripped
+  const std::pair<std::string, LinkDecodeResult> cases[] = {
+      {"thunder://" + abcThunder + "==", Decoded("abc")},
+      {"thunder://" + abcThunder, Decoded("abc")},
+      {"thunder://" + abcThunder + "=", Decoded("abc")},
+      {"thunder://" + abcThunder + "%3D%3d", Decoded("abc")},
+      // 4k+1 characters: no padding makes that whole.
+      {"thunder://" + abcThunder + "AAA", BadPayload()},
+      // White space around it, and only around it.
+      {" \t\r\n thunder://QUFhYmNaWg==\r\n", Decoded("abc")},
+      {"\xC2\xA0\xE2\x80\x8B\xEF\xBB\xBFthunder://QUFhYmNaWg==\xE3\x80\x80", Decoded("abc")},
+      {"thunder://QUFh YmNaWg==", BadPayload()},
+      {"thunder://QUFh\xC2\xA0YmNaWg==", BadPayload()},
+      // URL-safe Base64: "-" and "_" for "+" and "/" (">>>?" is "Pj4-Pw").
+      {"qqdl://Pj4-Pw", Decoded(">>>?")},
+      {"qqdl://Pz8_Pw", Decoded("???\x3F")},
+      {"qqdl://Pj4%2BPw%3D%3D", Decoded(">>>?")},
+      {"qqdl://Pz8%2fPw==", Decoded("???\x3F")},
+      // A FlashGet site tag after "&amp;" or "%26", its padding stripped or not.
+      {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&amp;tornave", Decoded("abc")},
+      {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0%3D%26tornave", Decoded("abc")},
+      {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0&tornave", Decoded("abc")},
+      {"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0", Decoded("abc")},
+      {"QQDL://YWJj", Decoded("abc")},
+      // Still no address without the wrapper, nor of what is no link.
+      {"thunder://aHR0cDovLzEyNy4wLjAuMS9hLnppcA", WrongScheme(Thunder)},
+      {"http://example.com/a.zip", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
+      {"", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
+  };
+  LinkRoom room;
+  for (const auto& [link, result] : cases) {
+    const DecodedLink decoded = DecodeLinkInto(nullptr, link, LinkReading::Wild, room);
+    EXPECT_EQ((LinkDecodeResult{decoded.status, std::string(decoded.address), decoded.message}),
+              result)
+        << testing::PrintToString(link);
+  }
+}
+
+TEST(DecodeLinkInto, TheExactReadingTakesNoneOfTheWildForms) {
+  LinkRoom room;
+  for (const std::string link :
+       {"thunder://QUFhYmNaWg", " thunder://QUFhYmNaWg==", "thunder://QUFhYmNaWg%3D%3D",
+        "qqdl://Pj4-Pw==", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=%26tornave"}) {
+    EXPECT_NE(DecodeLinkInto(nullptr, link, LinkReading::Exact, room).status,
+              LinkDecodeStatus::Decoded)
+        << link;
   }
 }
 
@@ -174,15 +280,6 @@ TEST(DecodeLink, FailuresCarryTheSchemesOwnMessages) {
     EXPECT_EQ(DecodeLink(*scheme, std::string(scheme->linkPrefix) + "A").message,
               "请确认你输入的没有空格！");
   }
-}
-
-TEST(DecodeLink, FlashGetCutsTenBytesAtEachEndOfAnUntaggedPayload) {
-  // Payloads of 18, 21 and 24 decoded bytes: 20 are cut, whatever they are.
-  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(24, 'A')), Decoded(""));
-  EXPECT_EQ(DecodeLink(FlashGet, "Flashget://" + std::string(24, 'A') + "YWJj"), Decoded("\0"s));
-  EXPECT_EQ(
-      DecodeLink(FlashGet, "Flashget://" + std::string(12, 'A') + "YWJj" + std::string(16, 'A')),
-      Decoded("bc\0\0"s));
 }
 
 TEST(LinkRoundTrip, EveryLinkTheEncoderWritesDecodesToItsAddress) {
@@ -234,7 +331,7 @@ TEST(DecodeLinkInPieces, HandsOnABigAddressInPiecesThatAddUpToIt) {
       std::string decoded;
       int pieces = 0;
       const LinkDecodeResult result =
-          DecodeLinkInPieces(*scheme, EncodeLink(*scheme, address), [&](std::string_view piece) {
+          DecodeLinkInPieces(scheme, EncodeLink(*scheme, address), [&](std::string_view piece) {
             decoded.append(piece);
             ++pieces;
           });
@@ -249,8 +346,14 @@ TEST(DecodeLinkInPieces, CallsNothingWhenTheLinkFails) {
   int pieces = 0;
   const PieceSink count = [&pieces](std::string_view) { ++pieces; };
   const std::string uneven = "qqdl://" + std::string((std::size_t{4} << 20) + 1, 'A');
-  EXPECT_EQ(DecodeLinkInPieces(QQXuanfeng, uneven, count), BadPayload());
-  EXPECT_EQ(DecodeLinkInPieces(Thunder, uneven, count), WrongScheme(Thunder));
+  EXPECT_EQ(DecodeLinkInPieces(&QQXuanfeng, uneven, count), BadPayload());
+  EXPECT_EQ(DecodeLinkInPieces(&Thunder, uneven, count), WrongScheme(Thunder));
+  // Found bad only at its end, or only by its wrapper.
+  const std::string badEnd = "qqdl://" + std::string(std::size_t{4} << 20, 'A') + "!!!!";
+  EXPECT_EQ(DecodeLinkInPieces(&QQXuanfeng, badEnd, count, PrefixCase::Exact, 4096), BadPayload());
+  const std::string unwrapped = "thunder://" + std::string(std::size_t{4} << 20, 'A');
+  EXPECT_EQ(DecodeLinkInPieces(&Thunder, unwrapped, count, PrefixCase::Exact, 4096),
+            WrongScheme(Thunder));
   EXPECT_EQ(pieces, 0);
 }
 
@@ -363,7 +466,7 @@ TEST(ConvertLink, GivesTheOtherSchemesLinkOfTheSameBytes) {
   }
 }
 
-TEST(ConvertLink, FindsThePrefixInAnyCaseAndFailsAsDecodingDoes) {
+TEST(ConvertLink, ReadsTheLinkAsFoundInTheWildAndFailsAsDecodingDoes) {
   const struct {
     std::string link;
     LinkDecodeResult result;
@@ -371,7 +474,8 @@ TEST(ConvertLink, FindsThePrefixInAnyCaseAndFailsAsDecodingDoes) {
       {"THUNDER://QUFhYmNaWg==", {LinkDecodeStatus::Decoded, "qqdl://YWJj", {}}},
       {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926",
        {LinkDecodeStatus::Decoded, "qqdl://YWJj", {}}},
-      {"qqdl://YWJ", {LinkDecodeStatus::BadPayload, {}, BadPayloadMessage}},
+      {"qqdl://YWJ", {LinkDecodeStatus::Decoded, "qqdl://YWI=", {}}},
+      {"qqdl://YWJjY", {LinkDecodeStatus::BadPayload, {}, BadPayloadMessage}},
       {"http://example.com/", {LinkDecodeStatus::WrongScheme, {}, UnknownSchemeMessage}},
   };
   for (const auto& [link, result] : cases) EXPECT_EQ(ConvertLink(QQXuanfeng, link), result) << link;

@@ -52,8 +52,12 @@ const std::vector<FixtureLink> kPageLinks = {
      "qqdl", "ed2k://|file|音乐.mp3|1234|0123456789ABCDEF0123456789ABCDEF|/", "音乐.mp3", 6, 10},
     {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYi5yYXJaWg==", "thunder", "http://example.com/b.rar",
      "b.rar", 7, 41},
+    // Its padding stripped, as sites do.
+    {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg=", "thunder", "http://example.com/a.zip",
+     "a.zip", 8, 12},
 };
-const std::string kPageBrokenLink = "line 8, column 12: 请确认你输入的没有空格！\n";
+// Cut short by "&nbsp;": what is left lacks the closing "ZZ".
+const std::string kPageBrokenLink = "line 9, column 4: 你输入的不是迅雷链！\n";
 
 const FixtureLink kMoscow = {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20v0JzQvtGB0LrQstCwLnppcFpa",
                              "thunder",
@@ -163,7 +167,7 @@ TEST(CliScan, ExitStatusSaysWhatWasFound) {
       {{"scan"}, "qqdl://YWJj", 0, ""},
       {{"scan"}, "no links here, thunder:// alone is none\n", 1, ""},
       {{"scan"}, "", 1, ""},
-      {{"scan"}, "qqdl://YWJ", 1, "linkcoder-cli: line 1, column 1: 请确认你输入的没有空格！\n"},
+      {{"scan"}, "qqdl://YWJjY", 1, "linkcoder-cli: line 1, column 1: 请确认你输入的没有空格！\n"},
       {{"scan", "/nonexistent", "-"},
        "qqdl://YWJj",
        3,
@@ -198,8 +202,8 @@ TEST(CliScan, RefusesAFileNameThatATsvFieldCannotHold) {
   const CliRun tsv = Cli({"scan", "--format", "tsv"}, links);
   EXPECT_EQ(tsv.out, "qqdl://YWJj\tqqdl\tabc\tabc\n");
   EXPECT_EQ(tsv.err,
-            "linkcoder-cli: line 1, column 1: the file name holds a tab or a line break, which a "
-            "tsv field cannot hold; use --format json\n");
+            "linkcoder-cli: line 1, column 1: the file name holds a line break, which a tsv field "
+            "cannot hold; use --format json\n");
   EXPECT_EQ(tsv.status, 1);
   EXPECT_EQ(Cli({"scan"}, links).status, 0);
 }
@@ -219,8 +223,9 @@ TEST(CliScan, StreamsALargeInputThroughAPipe) {
 }
 
 TEST(CliConvert, WritesTheOtherSchemesLinkForEachArgumentOrLine) {
-  const CliRun arguments = Cli({"convert", "--to", "qqdl", "THUNDER://QUFhYmNaWg==",
-                                "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926", "qqdl://YWJ"});
+  const CliRun arguments =
+      Cli({"convert", "--to", "qqdl", "THUNDER://QUFhYmNaWg==",
+           "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926", "qqdl://YWJjY"});
   EXPECT_EQ(arguments.out, "qqdl://YWJj\nqqdl://YWJj\n\n");
   EXPECT_EQ(arguments.err, "linkcoder-cli: argument 3: 请确认你输入的没有空格！\n");
   EXPECT_EQ(arguments.status, 1);

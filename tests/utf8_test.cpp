@@ -14,7 +14,7 @@ TEST(Utf8Checks, FindTheByteThatMattersAtEveryPlace) {
     std::string name;
     std::string inserted;
     bool ascii;
-    bool asciiLine;
+    bool printable;
     bool utf8;
     bool endsLine;   // a LF, where FindLineEnd stops
     bool lineBreak;  // a CR or a LF
@@ -23,8 +23,11 @@ TEST(Utf8Checks, FindTheByteThatMattersAtEveryPlace) {
       {"plain", "a", true, true, true, false, false},
       {"LF", "\n", true, false, true, true, true},
       {"CR", "\r", true, false, true, false, true},
-      {"zero byte", std::string(1, '\0'), true, true, true, false, false},
-      {"DEL", "\x7F", true, true, true, false, false},
+      {"zero byte", std::string(1, '\0'), true, false, true, false, false},
+      {"ESC", "\x1B", true, false, true, false, false},
+      {"space", " ", true, true, true, false, false},
+      {"tilde", "~", true, true, true, false, false},
+      {"DEL", "\x7F", true, false, true, false, false},
       {"two-byte UTF-8", "\xC3\xA9", false, false, true, false, false},
       {"four-byte UTF-8", "\xF0\x9F\x98\x80", false, false, true, false, false},
       {"stray byte", "\x80", false, false, false, false, false},
@@ -39,7 +42,7 @@ TEST(Utf8Checks, FindTheByteThatMattersAtEveryPlace) {
         const std::string where = c.name + " after " + std::to_string(before);
         EXPECT_EQ(IsAscii(text), c.ascii) << where;
         EXPECT_EQ(AsciiPrefixLength(text), c.ascii ? text.size() : before) << where;
-        EXPECT_EQ(IsAsciiLine(text), c.asciiLine) << where;
+        EXPECT_EQ(IsPrintableAscii(text), c.printable) << where;
         EXPECT_EQ(IsValidUtf8(text), c.utf8) << where;
         const LineSpan span = FindLineEnd(text);
         EXPECT_EQ(span.length, c.endsLine ? before : text.size()) << where;

@@ -199,7 +199,14 @@ const ButtonCase kButtonCases[] = {
     // The box shows a result up to its first zero byte.
     {"Button3", "qqdl://YWIAY2Q=", "ab"},
     // A successful decode to nothing empties the box.
-    {"Button1", "thunder://", ""},
+    {"Button1", "thunder://QUFaWg==", ""},
+    // A bidirectional control shows as its bytes, so that the box reads as the
+    // address is ("photo" U+202E "gpj.exe" would show as "photoexe.jpg"): in
+    // UTF-8 and in the GB18030 form the window writes.
+    {"Button1", "thunder://QUFodHRwOi8veC9waG90b+KArmdwai5leGVaWg==",
+     "http://x/photo%E2%80%AEgpj.exe"},
+    {"Button1", "thunder://QUFodHRwOi8veC9waG90b4E2pzFncGouZXhlWlo=",
+     "http://x/photo%81%36%A7%31gpj.exe"},
 };
 
 TEST_F(WindowTest, EachButtonReplacesTheOutputWithItsResult) {

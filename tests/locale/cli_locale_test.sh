@@ -25,14 +25,14 @@ cd "$scratch"
 cases=(
   "zh_CN.GBK|GBK|out|thunder://QUFodHRwOi8v5L6L5a2QLmNuL+aWh+S7ti56aXBaWg==|encode --scheme thunder --charset utf-8 http://例子.cn/文件.zip"
   "zh_CN.GBK|GBK|out|thunder://QUFodHRwOi8vwP3X0y5jbi/OxLz+LnppcFpa|encode --scheme thunder http://例子.cn/文件.zip"
-  "zh_CN.GBK|GBK|err|linkcoder-cli: argument 1: 请确认你输入的没有空格！|decode thunder://abc"
+  "zh_CN.GBK|GBK|err|linkcoder-cli: argument 1: 请确认你输入的没有空格！|decode thunder://abcde"
   "zh_CN.GBK|GBK|err|'例子'|encode --scheme 例子"
   "zh_CN.GBK|GBK|out|abc|scan 下载.html"
   "zh_CN.GBK|GBK|err|linkcoder-cli: 没有.html: cannot open|scan 没有.html"
   "C.UTF-8|UTF-8|out|thunder://QUFodHRwOi8v5L6L5a2QLmNuL+aWh+S7ti56aXBaWg==|encode --scheme thunder --charset utf-8 http://例子.cn/文件.zip"
-  "C.UTF-8|UTF-8|err|linkcoder-cli: argument 1: 请确认你输入的没有空格！|decode thunder://abc"
+  "C.UTF-8|UTF-8|err|linkcoder-cli: argument 1: 请确认你输入的没有空格！|decode thunder://abcde"
   "C|UTF-8|out|thunder://QUFodHRwOi8v5L6L5a2QLmNuL+aWh+S7ti56aXBaWg==|encode --scheme thunder --charset utf-8 http://例子.cn/文件.zip"
-  "C|UTF-8|err|linkcoder-cli: argument 1: 请确认你输入的没有空格！|decode thunder://abc"
+  "C|UTF-8|err|linkcoder-cli: argument 1: 请确认你输入的没有空格！|decode thunder://abcde"
 )
 
 failures=0

@@ -1,0 +1,149 @@
+#include "LinkPayload.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ByteRuns.h"
+
+namespace linkcoder {
+namespace {
+
+// What may follow the "&" of a site tag: printable ASCII but another "&".
+constexpr ByteTable kTagBytes = [] {
+  ByteTable table{};
+  for (int c = '!'; c <= '~'; ++c) table[c] = c != '&';
+  return table;
+}();
+
+// How many bytes whole `groups` decode to, without decoding them: three a
+// group, one when its third character is "=", two when only its fourth is.
+std::size_t DecodedLength(std::string_view groups) {
+  std::size_t bytes = groups.size() / 4 * 3;
+  for (std::size_t at = groups.find('='); at != std::string_view::npos;) {
+    const std::size_t group = at - at % 4;
+    bytes -= groups[group + 2] == '=' ? 2 : groups[group + 3] == '=' ? 1 : 0;
+    at = groups.find('=', group + 4);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+const TDecoderMIME& MimeDecoder() {
+  static const TDecoderMIME decoder;
+  return decoder;
+}
+
+PayloadDecoder::PayloadDecoder(const LinkScheme& scheme, bool padMissing, Work work,
+                               std::string& out)
+    : scheme_(scheme), padMissing_(padMissing), work_(work), out_(out) {}
+
+void PayloadDecoder::Feed(std::string_view piece) {
+  while (!piece.empty()) {
+    switch (state_) {
+      case State::Bad:
+        return;
+      case State::Tag:
+        if (RunEnd(piece, 0, kTagBytes) != piece.size()) state_ = State::Bad;
+        return;
+      case State::Text: {
+        const std::size_t text = RunEnd(piece, 0, kBase64TextBytes);
+        TakeText(piece.substr(0, text));
+        piece.remove_prefix(text);
+        if (piece.empty()) return;
+        state_ = piece.front() == '&' && scheme_.siteTag ? State::Tag : State::Bad;
+        piece.remove_prefix(1);
+        break;
+      }
+    }
+  }
+}
+
+void PayloadDecoder::TakeText(std::string_view text) {
+  textLength_ += text.size();
+  if (carried_ > 0) {
+    const std::size_t taken = std::min(carry_.size() - carried_, text.size());
+    std::memcpy(carry_.data() + carried_, text.data(), taken);
+    carried_ += taken;
+    text.remove_prefix(taken);
+    if (carried_ < carry_.size()) return;
+    DecodeGroups({carry_.data(), carry_.size()});
+    carried_ = 0;
+  }
+  const std::size_t whole = text.size() - text.size() % 4;
+  if (whole > 0) DecodeGroups(text.substr(0, whole));
+  carried_ = text.size() - whole;
+  std::memcpy(carry_.data(), text.data() + whole, carried_);
+}
+
+void PayloadDecoder::DecodeGroups(std::string_view groups) {
+  if (work_ == Work::Decode) return Decode(groups);
+  // Each group gives at least one byte: so many groups at each end hold the
+  // bytes the wrapper is checked on, and the groups between are only counted.
+  constexpr std::size_t kEnough = 4 * kLongestWrapper;
+  if (headKept_ < kLongestWrapper) {
+    const std::string_view first = groups.substr(0, kEnough);
+    Decode(first);
+    groups.remove_prefix(first.size());
+  }
+  if (groups.size() > kEnough) {
+    decoded_ += DecodedLength(groups.substr(0, groups.size() - kEnough));
+    groups.remove_prefix(groups.size() - kEnough);
+  }
+  Decode(groups);
+}
+
+void PayloadDecoder::Decode(std::string_view groups) {
+  if (groups.empty()) return;
+  std::string& into = work_ == Work::Decode ? out_ : scratch_;
+  if (work_ == Work::Check) scratch_.clear();
+  const std::size_t start = into.size();
+  MimeDecoder().DecodeToStream(groups, into);
+  NoteDecoded(std::string_view(into).substr(start));
+}
+
+void PayloadDecoder::NoteDecoded(std::string_view bytes) {
+  decoded_ += bytes.size();
+  if (headKept_ < head_.size()) {
+    const std::size_t taken = std::min(head_.size() - headKept_, bytes.size());
+    std::memcpy(head_.data() + headKept_, bytes.data(), taken);
+    headKept_ += taken;
+  }
+  if (bytes.size() >= tail_.size()) {
+    std::memcpy(tail_.data(), bytes.data() + bytes.size() - tail_.size(), tail_.size());
+    tailKept_ = tail_.size();
+    return;
+  }
+  const std::size_t kept = std::min(tailKept_, tail_.size() - bytes.size());
+  std::memmove(tail_.data(), tail_.data() + tailKept_ - kept, kept);
+  std::memcpy(tail_.data() + kept, bytes.data(), bytes.size());
+  tailKept_ = kept + bytes.size();
+}
+
+bool PayloadDecoder::CarriesWrapper() const {
+  const std::string_view head = scheme_.wrapperHead;
+  const std::string_view tail = scheme_.wrapperTail;
+  return decoded_ >= head.size() + tail.size() &&
+         std::string_view(head_.data(), headKept_).starts_with(head) &&
+         std::string_view(tail_.data(), tailKept_).ends_with(tail);
+}
+
+PayloadDecoder::End PayloadDecoder::Finish() {
+  if (state_ == State::Bad) return {LinkDecodeStatus::BadPayload, 0, 0};
+  // The "=" that the encoder writes before a site tag, after text already whole.
+  if (state_ == State::Tag && carried_ == 1 && carry_[0] == '=') {
+    carried_ = 0;
+    --textLength_;
+  }
+  if (carried_ > 0) {
+    if (!padMissing_ || carried_ == 1) return {LinkDecodeStatus::BadPayload, 0, 0};
+    std::fill(carry_.begin() + static_cast<std::ptrdiff_t>(carried_), carry_.end(), '=');
+    DecodeGroups({carry_.data(), carry_.size()});
+    carried_ = 0;
+  }
+  const LinkDecodeStatus status =
+      CarriesWrapper() ? LinkDecodeStatus::Decoded : LinkDecodeStatus::WrongScheme;
+  return {status, decoded_, textLength_};
+}
+
+}  // namespace linkcoder

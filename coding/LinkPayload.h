@@ -1,0 +1,85 @@
+// The payload of a link (what follows its prefix) read as it arrives, piece by
+// piece: the one reading behind every way a link is decoded, whole, in pieces
+// from a file, or streamed from a pipe.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "CoderMIME.h"
+#include "link_schemes.h"
+
+namespace linkcoder {
+
+// The longest wrapper at either end of a scheme's payload.
+inline constexpr std::size_t kLongestWrapper = [] {
+  std::size_t longest = 0;
+  for (const LinkScheme* scheme : LinkSchemes) {
+    longest = std::max({longest, scheme->wrapperHead.size(), scheme->wrapperTail.size()});
+  }
+  return longest;
+}();
+
+// Reads a payload: its Base64 text runs to its end, or, for a scheme with site
+// tags, to a last "&" after which stand only tag characters (printable ASCII,
+// no "&"), with the "=" that the encoder writes before the tag dropped. Every
+// character of the text must be of the Base64 alphabet or "=", else the
+// payload is bad whatever its length; the text is decoded by the coder's own
+// rules, and the bytes must begin and end with the scheme's wrapper, else it is
+// no link of the scheme at all.
+class PayloadDecoder {
+ public:
+  enum class Work {
+    Decode,  // append the decoded bytes to the output, wrapper and all
+    Check,   // decode only what the checks need: nothing is appended
+  };
+
+  // `padMissing`: a text one or two characters short of whole groups is
+  // padded with "=", as sites that strip the padding write it.
+  PayloadDecoder(const LinkScheme& scheme, bool padMissing, Work work, std::string& out);
+
+  // The next piece of the payload.
+  void Feed(std::string_view piece);
+
+  struct End {
+    LinkDecodeStatus status;
+    std::size_t decoded;     // bytes the text decodes to, wrapper and all
+    std::size_t textLength;  // characters of the text, a multiple of 4 (less any padding added)
+  };
+  // Ends the payload. When Decoded, the address is the decoded bytes less the
+  // wrapper at each end.
+  End Finish();
+
+ private:
+  void TakeText(std::string_view text);
+  void DecodeGroups(std::string_view groups);
+  void Decode(std::string_view groups);
+  void NoteDecoded(std::string_view bytes);
+  bool CarriesWrapper() const;
+
+  enum class State { Text, Tag, Bad };
+
+  const LinkScheme& scheme_;
+  const bool padMissing_;
+  const Work work_;
+  std::string& out_;
+  State state_ = State::Text;
+  std::array<char, 4> carry_{};  // text short of a whole group
+  std::size_t carried_ = 0;
+  std::size_t textLength_ = 0;
+  std::size_t decoded_ = 0;
+  // The first and the last bytes decoded, enough for the wrapper.
+  std::array<char, kLongestWrapper> head_{};
+  std::size_t headKept_ = 0;
+  std::array<char, kLongestWrapper> tail_{};
+  std::size_t tailKept_ = 0;
+  std::string scratch_;  // Check: room for the few groups it decodes
+};
+
+// The decoder every link uses: it holds no state between calls, and making one
+// costs more than decoding a short link.
+const TDecoderMIME& MimeDecoder();
+
+}  // namespace linkcoder

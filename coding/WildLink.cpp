@@ -1,0 +1,69 @@
+#include "WildLink.h"
+
+#include <array>
+
+#include "AsciiCase.h"
+
+namespace linkcoder {
+namespace {
+
+// White space of more than one byte, as UTF-8: no-break, zero-width and
+// ideographic spaces, and the byte-order mark that editors put first.
+constexpr std::array<std::string_view, 4> kWideSpaces = {"\xC2\xA0", "\xE2\x80\x8B", "\xEF\xBB\xBF",
+                                                         "\xE3\x80\x80"};
+
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// How many bytes of white space `text` starts with (`atEnd`: ends with).
+std::size_t SpaceLength(std::string_view text, bool atEnd) {
+  if (text.empty()) return 0;
+  if (IsAsciiSpace(atEnd ? text.back() : text.front())) return 1;
+  for (const std::string_view space : kWideSpaces) {
+    if (atEnd ? text.ends_with(space) : text.starts_with(space)) return space.size();
+  }
+  return 0;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (const std::size_t space = SpaceLength(text, false)) text.remove_prefix(space);
+  while (const std::size_t space = SpaceLength(text, true)) text.remove_suffix(space);
+  return text;
+}
+
+// What the escape at the start of `text` stands for, and its length; 0 for none.
+struct Escape {
+  char character = 0;
+  std::size_t length = 0;
+};
+Escape EscapeAt(std::string_view text) {
+  constexpr std::string_view kHtmlAmpersand = "&amp;";
+  if (text.starts_with(kHtmlAmpersand)) return {'&', kHtmlAmpersand.size()};
+  if (text.size() < 3 || text[0] != '%') return {};
+  constexpr std::array<std::pair<std::string_view, char>, 4> kEscapes = {
+      {{"3d", '='}, {"2b", '+'}, {"2f", '/'}, {"26", '&'}}};
+  for (const auto& [hex, character] : kEscapes) {
+    if (EqualsAnyCase(text.substr(1, 2), hex)) return {character, 3};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view ReadWildLink(std::string_view text, std::string& room) {
+  text = Trimmed(text);
+  if (text.find_first_of("&%-_") == std::string_view::npos) return text;
+  room.clear();
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (const Escape escape = EscapeAt(text.substr(at)); escape.length > 0) {
+      room.push_back(escape.character);
+      at += escape.length;
+      continue;
+    }
+    room.push_back(c == '-' ? '+' : c == '_' ? '/' : c);
+    ++at;
+  }
+  return room;
+}
+
+}  // namespace linkcoder

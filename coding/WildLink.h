@@ -1,0 +1,18 @@
+// Links as web pages and chats hand them on: escaped for HTML or a URL, in
+// URL-safe Base64, with white space around them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace linkcoder {
+
+// `text` read as the link it stands for: the white space around it dropped
+// (spaces, tabs, line ends, and in UTF-8 U+00A0, U+200B, U+FEFF and U+3000);
+// "&amp;" read as "&"; "%3D", "%2B", "%2F" and "%26", in either case, as "=",
+// "+", "/" and "&"; URL-safe Base64's "-" and "_" as "+" and "/". The prefix
+// in any case and missing padding are the decoder's part. Returns a part of
+// `text` itself when nothing else changes, else the link made in `room`.
+std::string_view ReadWildLink(std::string_view text, std::string& room);
+
+}  // namespace linkcoder

@@ -1,0 +1,67 @@
+#include "Disguises.h"
+
+#include <cstdint>
+
+namespace linkcoder {
+namespace {
+
+std::uint8_t Byte(std::string_view text, std::size_t at) {
+  return at < text.size() ? static_cast<std::uint8_t>(text[at]) : 0;
+}
+
+// The bidirectional controls and line separators, all of three bytes in
+// UTF-8 bar U+061C: E2 80 8E/8F (LRM, RLM), E2 80 A8/A9 (line and paragraph
+// separators), E2 80 AA..AE (embeddings and overrides), E2 81 A6..A9 (isolates).
+std::size_t ThreeByteLength(std::string_view text, std::size_t at, Disguises which) {
+  const std::uint8_t second = Byte(text, at + 1);
+  const std::uint8_t third = Byte(text, at + 2);
+  if (second == 0x80) {
+    if (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE)) return 3;
+    if ((third == 0xA8 || third == 0xA9) && which == Disguises::All) return 3;
+  }
+  if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return 3;
+  return 0;
+}
+
+}  // namespace
+
+std::size_t DisguiseLength(std::string_view text, std::size_t at, Disguises which) {
+  const std::uint8_t lead = Byte(text, at);
+  const bool all = which == Disguises::All;
+  if (lead < 0x20 || lead == 0x7F) return all && lead != '\r' && lead != '\n' ? 1 : 0;
+  if (lead == 0xC2) return all && Byte(text, at + 1) >= 0x80 && Byte(text, at + 1) <= 0x9F ? 2 : 0;
+  if (lead == 0xD8) return Byte(text, at + 1) == 0x9C ? 2 : 0;  // U+061C
+  if (lead == 0xE2) return ThreeByteLength(text, at, which);
+  return 0;
+}
+
+void AppendPercentEscaped(std::string_view bytes, std::string& out) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    out.append({'%', kHex[byte >> 4], kHex[byte & 0xF]});
+  }
+}
+
+std::string_view EscapeDisguises(std::string_view text, Charset charset, Disguises which,
+                                 std::string& room) {
+  std::size_t at = 0;
+  while (at < text.size() && DisguiseLength(text, at, which) == 0) ++at;
+  if (at == text.size()) return text;
+  room.assign(text.substr(0, at));
+  while (at < text.size()) {
+    const std::size_t length = DisguiseLength(text, at, which);
+    if (length == 0) {
+      room.push_back(text[at++]);
+      continue;
+    }
+    const std::string_view character = text.substr(at, length);
+    AppendPercentEscaped(
+        charset == Charset::Utf8 ? std::string(character) : AddressToBytes(character, charset).data,
+        room);
+    at += length;
+  }
+  return room;
+}
+
+}  // namespace linkcoder
