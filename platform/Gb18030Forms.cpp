@@ -26,8 +26,8 @@ struct FormRun {
 #include "gb18030_tables.inc"
 
 template <std::size_t size>
-std::optional<std::uint32_t> Look(const std::array<FormRun, size>& runs, std::uint32_t value) {
-  const auto* after =
+std::optional<std::uint32_t> Lookup(const std::array<FormRun, size>& runs, std::uint32_t value) {
+  const auto after =
       std::upper_bound(runs.begin(), runs.end(), value,
                        [](std::uint32_t wanted, const FormRun& run) { return wanted < run.first; });
   if (after == runs.begin()) return std::nullopt;
@@ -87,20 +87,20 @@ std::optional<std::uint32_t> KeyOfPoint(char32_t point) {
     if (point > kLastScalar) return std::nullopt;
     return gb18030::kSupplementaryKeys + (point - kFirstSupplementary);
   }
-  const auto* moved = std::find_if(kPrivateUse.begin(), kPrivateUse.end(),
-                                   [&](const Form& form) { return form.point == point; });
+  const auto moved = std::find_if(kPrivateUse.begin(), kPrivateUse.end(),
+                                  [&](const Form& form) { return form.point == point; });
   if (moved != kPrivateUse.end()) return moved->key;
-  return Look(kGb18030Writes, point);
+  return Lookup(kGb18030Writes, point);
 }
 
 std::optional<char32_t> PointOfKey(std::uint32_t key) {
   if (key >= gb18030::kSupplementaryKeys && key < gb18030::kSupplementaryKeysEnd) {
     return kFirstSupplementary + (key - gb18030::kSupplementaryKeys);
   }
-  const auto* moved = std::find_if(kPrivateUse.begin(), kPrivateUse.end(),
-                                   [&](const Form& form) { return form.key == key; });
+  const auto moved = std::find_if(kPrivateUse.begin(), kPrivateUse.end(),
+                                  [&](const Form& form) { return form.key == key; });
   if (moved != kPrivateUse.end()) return moved->point;
-  return Look(kGb18030Reads, key);
+  return Lookup(kGb18030Reads, key);
 }
 
 }  // namespace
