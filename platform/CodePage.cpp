@@ -4,7 +4,6 @@
 #include "CodePoints.h"
 #include "Cp936Table.h"
 #include "Gb18030Forms.h"
-#include "Iconv.h"
 #include "Utf8.h"
 #include "Utf8Evidence.h"
 
@@ -36,17 +35,6 @@ std::string Cp936FromUtf8(std::string_view text, bool& exact, Lacking lacking) {
   return bytes;
 }
 
-// Reads what code page 936 lacks: GB18030 forms, of two bytes or four.
-std::size_t ReadGb18030(std::string_view bytes, std::string& text) {
-  thread_local Iconv gb18030("UTF-8", "GB18030");
-  if (const std::size_t read = ReadGb18030Form(bytes, text)) return read;
-  // Four bytes only when they are one character: the C library would also
-  // take two characters of two bytes as four.
-  if (IsFourByteForm(bytes) && gb18030.ConvertWhole(bytes.substr(0, 4), text)) return 4;
-  if (bytes.size() >= 2 && gb18030.ConvertWhole(bytes.substr(0, 2), text)) return 2;
-  return 0;
-}
-
 // Into `text`, whose room is kept.
 void Utf8FromCp936(std::string_view bytes, Converted& text) {
   text.data.clear();
@@ -56,7 +44,7 @@ void Utf8FromCp936(std::string_view bytes, Converted& text) {
   for (std::size_t at = ReadCp936Run(bytes, out); at < bytes.size();
        at += ReadCp936Run(bytes.substr(at), out)) {
     out.Flush();
-    if (const std::size_t read = ReadGb18030(bytes.substr(at), text.data)) {
+    if (const std::size_t read = ReadGb18030Form(bytes.substr(at), text.data)) {
       at += read;
     } else {
       text.data.append(kReplacement);
@@ -89,13 +77,11 @@ void Utf8FromUtf8(std::string_view bytes, Converted& text) {
 Converted AddressToBytes(std::string_view text, Charset charset) {
   if (IsAscii(text)) return {std::string(text)};
   if (charset == Charset::Utf8) return {std::string(text), IsValidUtf8(text)};
-  thread_local Iconv gb18030("GB18030", "UTF-8");
   bool exact = true;
   std::string bytes = Cp936FromUtf8(text, exact, [&](std::string_view character, std::string& out) {
     if (AppendGb18030Form(CodePointOf(character, character.size()), out)) return;
-    if (gb18030.ConvertWhole(character, out)) return;
-    // The C library has a form for every other scalar value; should one lack
-    // it, the character is kept as it came, and said.
+    // Every scalar value has a form where the tables were made from a whole
+    // GB18030; should one lack it, the character is kept as it came, and said.
     exact = false;
     out.append(character);
   });

@@ -1,5 +1,5 @@
 // Code page 936 as the C library's iconv has it, in tables made from it at
-// build time (tools/make_cp936_tables.cpp): reading or writing a character is
+// build time (tools/make_code_page_tables.cpp): reading or writing a character is
 // a look-up, not a call.
 #pragma once
 

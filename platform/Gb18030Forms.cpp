@@ -3,58 +3,53 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "CodePoints.h"
+#include "Gb18030Keys.h"
 
 namespace linkcoder {
 namespace {
 
+using gb18030::FourByteKey;
+using gb18030::PairKey;
+
+// `first` + i maps to `target` + i for each i below `length`.
+struct FormRun {
+  std::uint32_t first;
+  std::uint32_t target;
+  std::uint32_t length;
+};
+
+// kGb18030Reads: form keys to code points; kGb18030Writes: code points to
+// form keys. Each in the order of `first`.
+#include "gb18030_tables.inc"
+
+template <std::size_t size>
+std::optional<std::uint32_t> Lookup(const std::array<FormRun, size>& runs, std::uint32_t value) {
+  const auto after =
+      std::upper_bound(runs.begin(), runs.end(), value,
+                       [](std::uint32_t wanted, const FormRun& run) { return wanted < run.first; });
+  if (after == runs.begin()) return std::nullopt;
+  const FormRun& run = *(after - 1);
+  if (value - run.first >= run.length) return std::nullopt;
+  return run.target + (value - run.first);
+}
+
 constexpr char32_t kFirstSupplementary = 0x10000;
 constexpr char32_t kLastScalar = 0x10FFFF;
 
-// A four-byte form b1 b2 b3 b4 counts in mixed radix 10, 126, 10 from
-// 81 30 81 30; the supplementary planes start at 90 30 81 30.
-constexpr std::uint32_t kSupplementaryStart = (0x90 - 0x81) * 12600;
-
-void AppendLinear(std::uint32_t linear, std::string& bytes) {
-  const char b4 = static_cast<char>(0x30 + linear % 10);
-  linear /= 10;
-  const char b3 = static_cast<char>(0x81 + linear % 126);
-  linear /= 126;
-  const char b2 = static_cast<char>(0x30 + linear % 10);
-  const char b1 = static_cast<char>(0x81 + linear / 10);
-  bytes.append({b1, b2, b3, b4});
-}
-
-bool InRange(char c, std::uint8_t low, std::uint8_t high) {
-  const auto byte = static_cast<std::uint8_t>(c);
-  return byte >= low && byte <= high;
-}
-
-constexpr std::uint32_t Linear(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4) {
-  return ((static_cast<std::uint32_t>(b1 - 0x81) * 10 + (b2 - 0x30)) * 126 + (b3 - 0x81)) * 10 +
-         (b4 - 0x30);
-}
-
-std::uint32_t LinearOf(std::string_view form) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(form[i]); };
-  return Linear(byte(0), byte(1), byte(2), byte(3));
-}
-
-constexpr std::uint32_t kTwoByte = UINT32_MAX;
-
 struct Form {
   char32_t point;
-  std::uint32_t linear;  // of a four-byte form, or kTwoByte
-  std::array<char, 2> pair;
+  std::uint32_t key;
 };
 
 constexpr Form FourByte(char32_t point, std::uint8_t b3, std::uint8_t b4, std::uint8_t b1 = 0x84,
                         std::uint8_t b2 = 0x31) {
-  return {point, Linear(b1, b2, b3, b4), {}};
+  return {point, FourByteKey(b1, b2, b3, b4)};
 }
 
-constexpr Form TwoByte(char32_t point, char second) { return {point, kTwoByte, {'\xFE', second}}; }
+constexpr Form TwoByte(char32_t point, std::uint8_t trail) { return {point, PairKey(0xFE, trail)}; }
 
 // Private-use characters whose two-byte forms now stand for standard
 // characters (U+FE10..U+FE19, U+9FB4..U+9FBB) take those characters' old
@@ -71,65 +66,63 @@ constexpr std::array<Form, 24> kPrivateUse = {{
     FourByte(0xE794, 0x83, 0x33),
     FourByte(0xE795, 0x83, 0x34),
     FourByte(0xE796, 0x83, 0x35),
-    TwoByte(0xE816, '\x51'),
-    TwoByte(0xE817, '\x52'),
-    TwoByte(0xE818, '\x53'),
+    TwoByte(0xE816, 0x51),
+    TwoByte(0xE817, 0x52),
+    TwoByte(0xE818, 0x53),
     FourByte(0xE81E, 0x90, 0x37, 0x82, 0x35),
     FourByte(0xE826, 0x90, 0x38, 0x82, 0x35),
     FourByte(0xE82B, 0x90, 0x39, 0x82, 0x35),
     FourByte(0xE82C, 0x91, 0x30, 0x82, 0x35),
-    TwoByte(0xE831, '\x6C'),
+    TwoByte(0xE831, 0x6C),
     FourByte(0xE832, 0x91, 0x31, 0x82, 0x35),
-    TwoByte(0xE83B, '\x76'),
+    TwoByte(0xE83B, 0x76),
     FourByte(0xE843, 0x91, 0x32, 0x82, 0x35),
     FourByte(0xE854, 0x91, 0x33, 0x82, 0x35),
-    TwoByte(0xE855, '\x91'),
+    TwoByte(0xE855, 0x91),
     FourByte(0xE864, 0x91, 0x34, 0x82, 0x35),
 }};
 
-}  // namespace
-
-bool IsFourByteForm(std::string_view bytes) {
-  return bytes.size() >= 4 && InRange(bytes[0], 0x81, 0xFE) && InRange(bytes[1], 0x30, 0x39) &&
-         InRange(bytes[2], 0x81, 0xFE) && InRange(bytes[3], 0x30, 0x39);
+std::optional<std::uint32_t> KeyOfPoint(char32_t point) {
+  if (point >= kFirstSupplementary) {
+    if (point > kLastScalar) return std::nullopt;
+    return gb18030::kSupplementaryKeys + (point - kFirstSupplementary);
+  }
+  const auto moved = std::find_if(kPrivateUse.begin(), kPrivateUse.end(),
+                                  [&](const Form& form) { return form.point == point; });
+  if (moved != kPrivateUse.end()) return moved->key;
+  return Lookup(kGb18030Writes, point);
 }
 
+std::optional<char32_t> PointOfKey(std::uint32_t key) {
+  if (key >= gb18030::kSupplementaryKeys && key < gb18030::kSupplementaryKeysEnd) {
+    return kFirstSupplementary + (key - gb18030::kSupplementaryKeys);
+  }
+  const auto moved = std::find_if(kPrivateUse.begin(), kPrivateUse.end(),
+                                  [&](const Form& form) { return form.key == key; });
+  if (moved != kPrivateUse.end()) return moved->point;
+  return Lookup(kGb18030Reads, key);
+}
+
+}  // namespace
+
 bool AppendGb18030Form(char32_t point, std::string& bytes) {
-  if (point >= kFirstSupplementary && point <= kLastScalar) {
-    AppendLinear(kSupplementaryStart + (point - kFirstSupplementary), bytes);
-    return true;
-  }
-  const auto* form = std::ranges::find(kPrivateUse, point, &Form::point);
-  if (form == kPrivateUse.end()) return false;
-  if (form->linear != kTwoByte) {
-    AppendLinear(form->linear, bytes);
-  } else {
-    bytes.append(form->pair.data(), form->pair.size());
-  }
+  const std::optional<std::uint32_t> key = KeyOfPoint(point);
+  if (!key) return false;
+  gb18030::AppendForm(*key, bytes);
   return true;
 }
 
 std::size_t ReadGb18030Form(std::string_view bytes, std::string& text) {
-  if (IsFourByteForm(bytes)) {
-    const std::uint32_t linear = LinearOf(bytes);
-    if (linear >= kSupplementaryStart) {
-      const std::uint32_t offset = linear - kSupplementaryStart;
-      if (offset > kLastScalar - kFirstSupplementary) return 0;
-      AppendUtf8(kFirstSupplementary + offset, text);
-      return 4;
-    }
-    const auto* form = std::ranges::find(kPrivateUse, linear, &Form::linear);
-    if (form == kPrivateUse.end()) return 0;
-    AppendUtf8(form->point, text);
-    return 4;
+  const auto read = [&](std::size_t length) -> std::size_t {
+    const std::optional<char32_t> point = PointOfKey(gb18030::KeyOf(bytes, length));
+    if (!point) return 0;
+    AppendUtf8(*point, text);
+    return length;
+  };
+  if (gb18030::IsFourByteForm(bytes)) {
+    if (const std::size_t length = read(4)) return length;
   }
-  if (bytes.size() < 2) return 0;
-  const auto* form = std::ranges::find_if(kPrivateUse, [&](const Form& each) {
-    return each.linear == kTwoByte && each.pair[0] == bytes[0] && each.pair[1] == bytes[1];
-  });
-  if (form == kPrivateUse.end()) return 0;
-  AppendUtf8(form->point, text);
-  return 2;
+  return bytes.size() >= 2 ? read(2) : 0;
 }
 
 }  // namespace linkcoder

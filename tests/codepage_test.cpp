@@ -267,6 +267,65 @@ TEST(BytesToText, ReadsCodePage936AsTheCLibraryDoes) {
   }
 }
 
+// Every character below U+10000 that code page 936 lacks is written as the C
+// library's GB18030 writes it, where it writes it.
+TEST(AddressToBytes, WritesGb18030AsTheCLibraryDoes) {
+  Iconv cp936("CP936", "UTF-8");
+  Iconv reference("GB18030", "UTF-8");
+  for (char32_t point = 0x80; point <= 0xFFFF; ++point) {
+    if (point >= 0xD800 && point <= 0xDFFF) continue;
+    const std::string character = Utf8Of(point);
+    std::string expected;
+    if (cp936.ConvertWhole(character, expected) || !reference.ConvertWhole(character, expected)) {
+      continue;
+    }
+    ASSERT_EQ(AddressToBytes(character, Charset::Cp936), (Converted{expected, true}))
+        << std::hex << static_cast<std::uint32_t>(point);
+  }
+}
+
+// Every pair that code page 936 does not read and every four-byte form reads
+// as the C library's GB18030 reads it, or not at all where it does not; but
+// for the forms of the 24 private-use characters that the library lacks,
+// which read as those characters.
+TEST(BytesToText, ReadsGb18030AsTheCLibraryDoes) {
+  Iconv cp936("UTF-8", "CP936");
+  Iconv reference("UTF-8", "GB18030");
+  Iconv writer("GB18030", "UTF-8");
+  int privateUse = 0;
+  const auto check = [&](const std::string& form) {
+    const Converted read = BytesToText(form, Charset::Cp936);
+    std::string expected;
+    const bool reads = reference.ConvertWhole(form, expected);
+    if (reads ? read == Converted{expected, true} : !read.exact) return;
+    ASSERT_TRUE(read.exact) << testing::PrintToString(form);
+    std::string written;
+    ASSERT_FALSE(writer.ConvertWhole(read.data, written)) << testing::PrintToString(form);
+    ASSERT_EQ(AddressToBytes(read.data, Charset::Cp936).data, form);
+    ++privateUse;
+  };
+  for (int first = 0x81; first <= 0xFE; ++first) {
+    for (int second = 0x00; second <= 0xFF; ++second) {
+      const std::string pair{static_cast<char>(first), static_cast<char>(second)};
+      std::string scratch;
+      if (!cp936.ConvertWhole(pair, scratch)) {
+        ASSERT_NO_FATAL_FAILURE(check(pair));
+      }
+    }
+  }
+  for (int b1 = 0x81; b1 <= 0xFE; ++b1) {
+    for (int b2 = 0x30; b2 <= 0x39; ++b2) {
+      for (int b3 = 0x81; b3 <= 0xFE; ++b3) {
+        for (int b4 = 0x30; b4 <= 0x39; ++b4) {
+          ASSERT_NO_FATAL_FAILURE(check({static_cast<char>(b1), static_cast<char>(b2),
+                                         static_cast<char>(b3), static_cast<char>(b4)}));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(privateUse, 24);
+}
+
 // Long runs of pairs go through the vector loop where the processor has it:
 // each level reads every pair as the C library does, in every place of a
 // block, and reads a mix of all that can stand among pairs as the scalar loop does.
