@@ -99,7 +99,8 @@ bool AppendGb18030Form(char32_t point, std::string& bytes) {
     AppendLinear(kSupplementaryStart + (point - kFirstSupplementary), bytes);
     return true;
   }
-  const auto* form = std::ranges::find(kPrivateUse, point, &Form::point);
+  const auto* form = std::find_if(kPrivateUse.begin(), kPrivateUse.end(),
+                                  [point](const Form& each) { return each.point == point; });
   if (form == kPrivateUse.end()) return false;
   if (form->linear != kTwoByte) {
     AppendLinear(form->linear, bytes);
@@ -118,13 +119,14 @@ std::size_t ReadGb18030Form(std::string_view bytes, std::string& text) {
       AppendUtf8(kFirstSupplementary + offset, text);
       return 4;
     }
-    const auto* form = std::ranges::find(kPrivateUse, linear, &Form::linear);
+    const auto* form = std::find_if(kPrivateUse.begin(), kPrivateUse.end(),
+                                    [linear](const Form& each) { return each.linear == linear; });
     if (form == kPrivateUse.end()) return 0;
     AppendUtf8(form->point, text);
     return 4;
   }
   if (bytes.size() < 2) return 0;
-  const auto* form = std::ranges::find_if(kPrivateUse, [&](const Form& each) {
+  const auto* form = std::find_if(kPrivateUse.begin(), kPrivateUse.end(), [&](const Form& each) {
     return each.linear == kTwoByte && each.pair[0] == bytes[0] && each.pair[1] == bytes[1];
   });
   if (form == kPrivateUse.end()) return 0;

@@ -4,38 +4,10 @@
 
 #include <random>
 #include <string>
-#include <tuple>
+
+#include "CaseTables.h"
 
 namespace linkcoder {
-namespace {
-
-using namespace std::string_literals;
-
-struct EncodeCase {
-  const LinkScheme& scheme;
-  std::string address;
-  std::string link;
-};
-
-const EncodeCase kEncodeCases[] = {
-    {Thunder, "abc", "thunder://QUFhYmNaWg=="},
-    {FlashGet, "abc", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave"},
-    {QQXuanfeng, "abc", "qqdl://YWJj"},
-    {Thunder, "", "thunder://QUFaWg=="},
-    {FlashGet, "", "Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0==&tornave"},
-    {QQXuanfeng, "", "qqdl://"},
-    {Thunder, "http://\xC0\xFD\xD7\xD3.cn/", "thunder://QUFodHRwOi8vwP3X0y5jbi9aWg=="},
-    // An address that already is a link is encoded like any other text.
-    {QQXuanfeng, "qqdl://YWJj", "qqdl://cXFkbDovL1lXSmo="},
-};
-
-TEST(EncodeLink, JoinsPrefixBase64OfTheWrappedAddressAndTail) {
-  for (const EncodeCase& c : kEncodeCases) {
-    EXPECT_EQ(EncodeLink(c.scheme, c.address), c.link) << c.scheme.name << " " << c.address;
-  }
-}
-
-}  // namespace
 
 void PrintTo(const LinkDecodeResult& result, std::ostream* out) {
   *out << static_cast<int>(result.status) << " " << testing::PrintToString(result.bytes) << " "
@@ -43,6 +15,8 @@ void PrintTo(const LinkDecodeResult& result, std::ostream* out) {
 }
 
 namespace {
+
+using namespace std::string_literals;
 
 LinkDecodeResult Decoded(std::string bytes) {
   return {LinkDecodeStatus::Decoded, std::move(bytes), {}};
@@ -54,13 +28,25 @@ LinkDecodeResult BadPayload() {
   return {LinkDecodeStatus::BadPayload, {}, "请确认你输入的没有空格！"};
 }
 
-struct DecodeCase {
-  const LinkScheme& scheme;
-  std::string link;
-  LinkDecodeResult result;
+}  // namespace
+
+namespace cases {
+
+using namespace std::string_literals;
+
+const std::vector<EncodeCase> kEncodeCases = {
+    {Thunder, "abc", "thunder://QUFhYmNaWg=="},
+    {FlashGet, "abc", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave"},
+    {QQXuanfeng, "abc", "qqdl://YWJj"},
+    {Thunder, "", "thunder://QUFaWg=="},
+    {FlashGet, "", "Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0==&tornave"},
+    {QQXuanfeng, "", "qqdl://"},
+    {Thunder, "http://\xC0\xFD\xD7\xD3.cn/", "thunder://QUFodHRwOi8vwP3X0y5jbi9aWg=="},
+    // An address that already is a link is encoded like any other text.
+    {QQXuanfeng, "qqdl://YWJj", "qqdl://cXFkbDovL1lXSmo="},
 };
 
-const DecodeCase kDecodeCases[] = {
+const std::vector<DecodeCase> kDecodeCases = {
     {Thunder, "thunder://QUFhYmNaWg==", Decoded("abc")},
     // Only "thunder" is checked; the three bytes after it are not examined.
     {Thunder, "thunderXYZQUFhYmNaWg==", Decoded("abc")},
@@ -104,12 +90,6 @@ const DecodeCase kDecodeCases[] = {
     {QQXuanfeng, "", WrongScheme(QQXuanfeng)},
 };
 
-TEST(DecodeLink, ChecksThePrefixDecodesThePayloadAndCutsTheMarkers) {
-  for (const DecodeCase& c : kDecodeCases) {
-    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.scheme.name << " " << c.link;
-  }
-}
-
 // FlashGet links end in "&" and a site tag of any length, or in none; the tag
 // and a stray "=" before it are dropped, then exactly the two "[FLASHGET]" cut.
 constexpr std::string_view kFlashGetA =
@@ -117,7 +97,7 @@ constexpr std::string_view kFlashGetA =
 constexpr std::string_view kFlashGetAb =
     "Flashget://W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS9hYi5yYXJbRkxBU0hHRVRd";
 
-const std::pair<std::string, LinkDecodeResult> kFlashGetTagCases[] = {
+const std::vector<std::pair<std::string, LinkDecodeResult>> kFlashGetTagCases = {
     {std::string(kFlashGetA) + "&abc", Decoded("http://dl.example.com/a.rar")},
     {std::string(kFlashGetA) + "&1926", Decoded("http://dl.example.com/a.rar")},
     {std::string(kFlashGetA) + "&tornave", Decoded("http://dl.example.com/a.rar")},
@@ -141,6 +121,50 @@ const std::pair<std::string, LinkDecodeResult> kFlashGetTagCases[] = {
     {"Flashget://&abc", Decoded("")},
 };
 
+const std::vector<DecodeCase> kAnyCaseCases = {
+    {Thunder, "THUNDER://QUFhYmNaWg==", Decoded("abc")},
+    {Thunder, "Thunder://QUFhYmNaWg==", Decoded("abc")},
+    {Thunder, "thunderXYZQUFhYmNaWg==", Decoded("abc")},
+    {Thunder, "THUNDERXYZQUFhYmNaWg==", WrongScheme(Thunder)},
+    {FlashGet, "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", Decoded("abc")},
+    {FlashGet, "FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("abc")},
+    {QQXuanfeng, "QQDL://YWJj", Decoded("abc")},
+    {QQXuanfeng, "QQDL:/YWJj", WrongScheme(QQXuanfeng)},
+};
+
+const std::vector<std::pair<std::string_view, const LinkScheme*>> kFindSchemeCases = {
+    {"thunder://QUFhYmNaWg==", &Thunder},
+    {"thunderXYZ", &Thunder},
+    {"THUNDER://QUFh", &Thunder},
+    {"Flashget://x", &FlashGet},
+    {"flashget://x", &FlashGet},
+    {"FLASHGET://x", &FlashGet},
+    {"qqdl://YWJj", &QQXuanfeng},
+    {"QqDl://YWJj", &QQXuanfeng},
+    {"THUNDERXYZ", nullptr},
+    {"flashget:/x", nullptr},
+    {"http://example.com/", nullptr},
+    {"", nullptr},
+};
+
+}  // namespace cases
+
+namespace {
+
+using namespace cases;
+
+TEST(EncodeLink, JoinsPrefixBase64OfTheWrappedAddressAndTail) {
+  for (const EncodeCase& c : kEncodeCases) {
+    EXPECT_EQ(EncodeLink(c.scheme, c.address), c.link) << c.scheme.name << " " << c.address;
+  }
+}
+
+TEST(DecodeLink, ChecksThePrefixDecodesThePayloadAndCutsTheMarkers) {
+  for (const DecodeCase& c : kDecodeCases) {
+    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.scheme.name << " " << c.link;
+  }
+}
+
 TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
   for (const auto& [link, result] : kFlashGetTagCases) {
     EXPECT_EQ(DecodeLink(FlashGet, link), result) << link;
@@ -148,17 +172,7 @@ TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
 }
 
 TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyWhenAsked) {
-  const std::tuple<const LinkScheme&, std::string, LinkDecodeResult> cases[] = {
-      {Thunder, "THUNDER://QUFhYmNaWg==", Decoded("abc")},
-      {Thunder, "Thunder://QUFhYmNaWg==", Decoded("abc")},
-      {Thunder, "thunderXYZQUFhYmNaWg==", Decoded("abc")},
-      {Thunder, "THUNDERXYZQUFhYmNaWg==", WrongScheme(Thunder)},
-      {FlashGet, "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", Decoded("abc")},
-      {FlashGet, "FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("abc")},
-      {QQXuanfeng, "QQDL://YWJj", Decoded("abc")},
-      {QQXuanfeng, "QQDL:/YWJj", WrongScheme(QQXuanfeng)},
-  };
-  for (const auto& [scheme, link, result] : cases) {
+  for (const auto& [scheme, link, result] : kAnyCaseCases) {
     EXPECT_EQ(DecodeLink(scheme, link, PrefixCase::Any), result) << link;
     if (!link.starts_with(scheme.checkText)) {
       EXPECT_EQ(DecodeLink(scheme, link), WrongScheme(scheme)) << link;
@@ -270,7 +284,7 @@ LinkDecodeResult DecodeStreamed(const LinkScheme* scheme, std::string_view link,
 }
 
 TEST(LinkDecoder, GivesWhatDecodeLinkGivesHoweverTheLinkIsCut) {
-  std::vector<DecodeCase> cases(std::begin(kDecodeCases), std::end(kDecodeCases));
+  std::vector<DecodeCase> cases = kDecodeCases;
   for (const auto& [link, result] : kFlashGetTagCases) cases.push_back({FlashGet, link, result});
   for (const DecodeCase& c : cases) {
     for (std::size_t piece = 1; piece <= c.link.size() + 1; ++piece) {
@@ -309,21 +323,9 @@ TEST(LinkDecoder, CarriesABigAddressAcrossPiecesOfAnySize) {
 }
 
 TEST(FindLinkScheme, TakesTheCheckTextElseThePrefixInAnyCase) {
-  const std::pair<std::string_view, const LinkScheme*> cases[] = {
-      {"thunder://QUFhYmNaWg==", &Thunder},
-      {"thunderXYZ", &Thunder},
-      {"THUNDER://QUFh", &Thunder},
-      {"Flashget://x", &FlashGet},
-      {"flashget://x", &FlashGet},
-      {"FLASHGET://x", &FlashGet},
-      {"qqdl://YWJj", &QQXuanfeng},
-      {"QqDl://YWJj", &QQXuanfeng},
-      {"THUNDERXYZ", nullptr},
-      {"flashget:/x", nullptr},
-      {"http://example.com/", nullptr},
-      {"", nullptr},
-  };
-  for (const auto& [link, scheme] : cases) EXPECT_EQ(FindLinkScheme(link), scheme) << link;
+  for (const auto& [link, scheme] : kFindSchemeCases) {
+    EXPECT_EQ(FindLinkScheme(link), scheme) << link;
+  }
 }
 
 TEST(SpellLinkPrefix, GivesEachPrefixTheSchemesOwnSpellingAndLeavesTheRest) {
