@@ -134,6 +134,15 @@ test('gives the links of a GBK page their real addresses and titles', async () =
       title: '文件名：b.rar\n真实地址：http://example.com/b.rar\n原链接：thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYi5yYXJaWg==',
     },
   ]);
+  // For the picture: each link with where it now points and its title, listed under the page.
+  await page.evaluate(() => {
+    const list = document.createElement('pre');
+    list.style.cssText = 'border-top: 1px solid #888; padding-top: 8px; font-size: 12px';
+    list.textContent = [...document.querySelectorAll('a[data-linkcoder]')]
+      .map((a) => `${a.textContent} → ${a.getAttribute('href')}\n${a.title}`)
+      .join('\n\n');
+    document.body.append(list);
+  });
   await page.screenshot({ path: path.join(process.env.LINKCODER_SCREENSHOTS ?? scratch, 'browser-page.png') });
   await page.close();
 });
