@@ -62,9 +62,9 @@ for program in linkcoder linkcoder-cli; do
   file "$usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
   readelf --dynamic "$usr/bin/$program" | grep -q 'FLAGS_1.*NOW PIE' || fail "$program is not PIE with BIND_NOW"
 done
-# Every compilation had the hardening flags.
+# Every native compilation had the hardening flags (WebAssembly has none of them).
 for flag in -fstack-protector-strong -fstack-clash-protection -D_FORTIFY_SOURCE=2; do
-  unhardened=$(awk -v flag=" $flag " '/ -c \// && !index($0, flag) { print; exit }' "$scratch/build.log")
+  unhardened=$(awk -v flag=" $flag " '/ -c \// && !/em\+\+/ && !index($0, flag) { print; exit }' "$scratch/build.log")
   [ -z "$unhardened" ] || fail "compiled without $flag: $unhardened"
 done
 
