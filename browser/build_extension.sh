@@ -25,7 +25,7 @@ page() {
 cp "$here"/extension/{manifest.json,background.js,content.js,offscreen.html,offscreen.js} "$out/webext/"
 cp "$here"/page/{converter.css,converter.js} "$out/webext/"
 page lib/linkcoder-module.js lib/linkcoder.js converter.js > "$out/webext/popup.html"
-cp "$module"/linkcoder-module.{js,wasm} "$here/lib/linkcoder.js" "$out/webext/lib/"
+install -m 644 "$module"/linkcoder-module.{js,wasm} "$here/lib/linkcoder.js" "$out/webext/lib/"
 for size in 16 32 48 128; do
   rsvg-convert --width=$size --height=$size --output="$out/webext/icons/$size.png" \
     "$here/../data/linkcoder.svg"
