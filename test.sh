@@ -12,6 +12,22 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WE
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
+# The library, the command line and their tests without Qt.
+nowindow=${LINKCODER_NOWINDOW_BUILD_DIR:-build-nowindow}
+cmake -S . -B "$nowindow" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=ON \
+  -DLINKCODER_BUILD_WINDOW=OFF -DLINKCODER_BUILD_BENCHMARKS=OFF
+cmake --build "$nowindow"
+ctest --test-dir "$nowindow" --output-on-failure -j "$(nproc)"
+
+# The library in WebAssembly on the first build's tables, the extension and the
+# offline page, their tests in Node.js and in chromium, and the store zip files.
+wasm=${LINKCODER_WASM_BUILD_DIR:-build-wasm}
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S browser -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLINKCODER_WERROR=ON \
+  -DLINKCODER_NATIVE_BUILD="$(realpath "$build")"
+cmake --build "$wasm"
+ctest --test-dir "$wasm" --output-on-failure
+
 sanitized=${LINKCODER_SANITIZED_BUILD_DIR:-build-asan}
 CC=clang CXX=clang++ cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLINKCODER_WERROR=ON -DLINKCODER_SANITIZE=ON -DLINKCODER_FUZZ=ON -DLINKCODER_BUILD_BENCHMARKS=OFF

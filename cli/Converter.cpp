@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Disguises.h"
+#include "AddressLine.h"
 #include "Utf8.h"
 
 namespace linkcoder::cli {
@@ -111,21 +111,16 @@ class LineConverter {
   void Decode(const Line& input, LineReader* reader) {
     const DecodedLink decoded = DecodeInput(input);
     if (decoded.status != LinkDecodeStatus::Decoded) return Fail(decoded.message);
-    const std::string_view address = decoded.address;
-    if (IsPrintableAscii(address)) return Show(address);
-
-    if (reader != nullptr) reader->ForgetLine();
-    Charset charset = options_.charset.value_or(Charset::Utf8);
-    if (options_.charset) {
-      BytesToTextInto(address, charset, text_);
-    } else {
-      charset = BytesToTextInto(address, text_);
+    if (reader != nullptr && !IsAscii(decoded.address)) reader->ForgetLine();
+    const AddressLine line = AddressAsLine(decoded.address, options_.charset, line_);
+    switch (line.failure) {
+      case LineFailure::None:
+        return Show(line.text);
+      case LineFailure::NotText:
+        return Fail(NotTextMessage(options_.charset));
+      case LineFailure::LineBreak:
+        return Fail("the address holds a line break, which one line cannot show; use --raw");
     }
-    if (!text_.exact) return Fail(NotTextMessage(options_.charset));
-    if (HasLineBreak(text_.data)) {
-      return Fail("the address holds a line break, which one line cannot show; use --raw");
-    }
-    Show(EscapeDisguises(text_.data, charset, Disguises::All, escaped_));
   }
 
   void Show(std::string_view text) {
@@ -152,11 +147,10 @@ class LineConverter {
   ExitStatus status_ = kSuccess;
   std::string_view unit_;
   std::size_t number_ = 0;
-  std::string bytes_;    // the input's bytes, when it is not ASCII
-  LinkRoom room_;        // the link as read and its address
-  std::string result_;   // the link encoded
-  Converted text_;       // the address as text, when it is not ASCII
-  std::string escaped_;  // the text with what would disguise it escaped
+  std::string bytes_;     // the input's bytes, when it is not ASCII
+  LinkRoom room_;         // the link as read and its address
+  std::string result_;    // the link encoded
+  AddressLineRoom line_;  // the address as one line of text
 };
 
 // Read pieces of this size: a piece is decoded while it is still in the cache.

@@ -12,7 +12,8 @@ constexpr char AsciiLower(char c) {
 }
 
 constexpr bool EqualsAnyCase(std::string_view text, std::string_view expected) {
-  return std::ranges::equal(text, expected, {}, AsciiLower, AsciiLower);
+  return std::equal(text.begin(), text.end(), expected.begin(), expected.end(),
+                    [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
 constexpr bool StartsWithAnyCase(std::string_view text, std::string_view prefix) {

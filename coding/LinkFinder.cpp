@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kSeparator = "://";
 
 constexpr bool EveryPrefixEndsInSeparator() {
-  return std::ranges::all_of(LinkSchemes, [](const LinkScheme* scheme) {
+  return std::all_of(LinkSchemes.begin(), LinkSchemes.end(), [](const LinkScheme* scheme) {
     return scheme->linkPrefix.ends_with(kSeparator);
   });
 }

@@ -74,7 +74,8 @@ void PutWhole(const CharBytes& character, char*& out) {
 
 // Reads blocks of eight pairs of Chinese characters from `in` onto `out`
 // where the processor has AVX2; returns the bytes read.
-std::size_t ReadPairBlocks(const char* in, std::size_t size, char* out) {
+std::size_t ReadPairBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t size,
+                           [[maybe_unused]] char* out) {
 #if defined(__x86_64__) || defined(__i386__)
   static_assert(sizeof kPairs == kPairs.size() * 4);
   return kernels::ReadCp936PairsAvx2(in, size, kPairs.data(), out);

@@ -56,8 +56,7 @@ std::string_view MagnetName(std::string_view address) {
 
 // The last segment of the path, after the host when there is one.
 std::string_view LastPathSegment(std::string_view address) {
-  const auto query = std::ranges::find_if(address, [](char c) { return c == '?' || c == '#'; });
-  std::string_view path = address.substr(0, static_cast<std::size_t>(query - address.begin()));
+  std::string_view path = address.substr(0, address.find_first_of("?#"));
   const std::size_t separator = path.find("://");
   if (separator != std::string_view::npos) {
     const std::size_t pathStart = path.find('/', separator + 3);
@@ -107,7 +106,7 @@ std::string FileNameOf(std::string_view address) {
 
 std::string_view PrintableAddress(std::string_view address, std::string& room) {
   const auto printableAscii = [](char c) { return c > 0x20 && c < 0x7F; };
-  if (std::ranges::all_of(address, printableAscii)) return address;
+  if (std::all_of(address.begin(), address.end(), printableAscii)) return address;
   // Read as UTF-8 text exactly when the reading keeps the bytes as they are;
   // then what would disguise it is escaped, and every other byte stays.
   Converted text;

@@ -15,8 +15,8 @@
 #include <QTextDocument>
 
 #include "CodePage.h"
-#include "Disguises.h"
 #include "LineText.h"
+#include "ResultText.h"
 
 namespace {
 
@@ -56,15 +56,7 @@ std::string TMemo::LinkText() const {
 }
 
 void TMemo::SetText(std::string_view bytes) {
-  linkcoder::Converted text;
-  const linkcoder::Charset charset =
-      linkcoder::BytesToTextInto(bytes.substr(0, bytes.find('\0')), text);
-  // A bidirectional control would turn the text after it around: the box
-  // shows the address as it is, that control as the %XX of its bytes.
-  std::string room;
-  const std::string_view shown =
-      linkcoder::EscapeDisguises(text.data, charset, linkcoder::Disguises::Bidirectional, room);
-  ReplaceText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+  ReplaceText(QString::fromStdString(linkcoder::ResultText(bytes)));
   replaced_.reset();
   ReturnFreedMemory();
 }

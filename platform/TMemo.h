@@ -33,8 +33,7 @@ class TMemo : public QPlainTextEdit {
   // The whole text as the user sees it, each line break "\n".
   QString PlainText() const;
 
-  // Replaces the whole text with `bytes` up to their first zero byte, read as
-  // an address is read, a bidirectional control as the %XX of its bytes. A
+  // Replaces the whole text with the text of `bytes` (ResultText). A
   // result, not an edit: what it replaced is gone, so that a box that shows
   // result after result holds one of them.
   void SetText(std::string_view bytes);

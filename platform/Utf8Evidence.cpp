@@ -54,8 +54,9 @@ constexpr Range kLetters[] = {
 };
 
 const Range* RangeOf(char32_t point) {
-  const auto* range = std::ranges::find_if(
-      kLetters, [point](const Range& each) { return point >= each.first && point <= each.last; });
+  const auto* range = std::find_if(
+      std::begin(kLetters), std::end(kLetters),
+      [point](const Range& each) { return point >= each.first && point <= each.last; });
   return range == std::end(kLetters) ? nullptr : range;
 }
 

@@ -20,7 +20,21 @@ packages=(
   zsh fish locales
   # benchmarks
   hyperfine time
+  # the library in WebAssembly, the browser extension and its tests in a real browser
+  emscripten nodejs chromium jq zip
 )
+
+# The browser tests' npm packages, as the lock file pins them.
+install_node_modules() {
+  local browser
+  browser="$(dirname "$0")/../browser"
+  # The lock file they were installed from, kept beside them.
+  local installed="$browser/node_modules/.installed-from-lock.json"
+  if ! cmp -s "$browser/package-lock.json" "$installed"; then
+    (cd "$browser" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+    cp "$browser/package-lock.json" "$installed"
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +42,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_node_modules
+  exit 0
+fi
 
 echo "setup: installing ${missing[*]}" >&2
 sudo_cmd=()
@@ -36,3 +53,4 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_node_modules

@@ -2,20 +2,15 @@
 
 #include <string>
 
+#include "CaseTables.h"
 #include "FileName.h"
 #include "Utf8.h"
 
-namespace linkcoder {
-namespace {
+namespace linkcoder::cases {
 
 using namespace std::string_literals;
 
-struct FileNameCase {
-  std::string address;
-  std::string name;
-};
-
-const FileNameCase kFileNameCases[] = {
+const std::vector<FileNameCase> kFileNameCases = {
     {"http://example.com/a.zip", "a.zip"},
     {"http://example.com/dir/%E7%94%B5%E5%BD%B1.mkv?x=1/y#z/w", "电影.mkv"},
     {"http://example.com/%b5%e7%d3%b0.mkv", "电影.mkv"},  // GBK, escaped
@@ -35,16 +30,32 @@ const FileNameCase kFileNameCases[] = {
     {"magnet:?xt=urn:btih:abc", ""},
 };
 
+// One line of text for a person and a downloader: UTF-8 text as it is, all
+// else that is not printable ASCII as the %XX that stands for the same byte.
+const std::vector<EscapeCase> kPrintableCases = {
+    {"http://a/b.zip", "http://a/b.zip"},
+    {"http://a/电影.mkv", "http://a/电影.mkv"},
+    {"http://a/café", "http://a/café"},
+    {"http://a/\xB5\xE7\xD3\xB0.mkv", "http://a/%B5%E7%D3%B0.mkv"},
+    // GBK "图片", valid UTF-8 too, which the names rule reads as GBK.
+    {"http://a/\xCD\xBC\xC6\xAC", "http://a/%CD%BC%C6%AC"},
+    {"a b\tc\r\n\0\x7F"s, "a%20b%09c%0D%0A%00%7F"},
+    {"http://a/%20x", "http://a/%20x"},
+};
+
+}  // namespace linkcoder::cases
+
+namespace linkcoder {
+namespace {
+
+using namespace std::string_literals;
+using namespace cases;
+
 TEST(FileNameOf, TakesTheNameWhereEachKindOfAddressKeepsIt) {
   for (const FileNameCase& row : kFileNameCases) {
     EXPECT_EQ(FileNameOf(row.address), row.name) << row.address;
   }
 }
-
-struct EscapeCase {
-  std::string bytes;
-  std::string text;
-};
 
 const EscapeCase kEscapeCases[] = {
     {"http://a/b c", "http://a/b c"},
@@ -62,20 +73,8 @@ TEST(Utf8OrPercentEscaped, KeepsUtf8AndEscapesWhatIsNot) {
   }
 }
 
-// One line of text for a person and a downloader: UTF-8 text as it is, all
-// else that is not printable ASCII as the %XX that stands for the same byte.
 TEST(PrintableAddress, KeepsTextAndEscapesBytesAndControlCharacters) {
-  const EscapeCase cases[] = {
-      {"http://a/b.zip", "http://a/b.zip"},
-      {"http://a/电影.mkv", "http://a/电影.mkv"},
-      {"http://a/café", "http://a/café"},
-      {"http://a/\xB5\xE7\xD3\xB0.mkv", "http://a/%B5%E7%D3%B0.mkv"},
-      // GBK "图片", valid UTF-8 too, which the names rule reads as GBK.
-      {"http://a/\xCD\xBC\xC6\xAC", "http://a/%CD%BC%C6%AC"},
-      {"a b\tc\r\n\0\x7F"s, "a%20b%09c%0D%0A%00%7F"},
-      {"http://a/%20x", "http://a/%20x"},
-  };
-  for (const EscapeCase& row : cases) {
+  for (const EscapeCase& row : kPrintableCases) {
     std::string room;
     EXPECT_EQ(PrintableAddress(row.bytes, room), row.text) << row.text;
   }

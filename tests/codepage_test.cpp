@@ -7,20 +7,15 @@
 #include <string>
 
 #include "AtVectorLevel.h"
+#include "CaseTables.h"
 #include "CodePoints.h"
 #include "Iconv.h"
 
-namespace linkcoder {
-namespace {
+namespace linkcoder::cases {
 
 using namespace std::string_literals;
 
-struct BytesCase {
-  std::string text;
-  std::string bytes;
-};
-
-const BytesCase kCp936Cases[] = {
+const std::vector<BytesCase> kCp936Cases = {
     {"http://a.cn/b.zip", "http://a.cn/b.zip"},
     {"中文", "\xD6\xD0\xCE\xC4"},
     {"下载链", "\xCF\xC2\xD4\xD8\xC1\xB4"},
@@ -33,6 +28,144 @@ const BytesCase kCp936Cases[] = {
     {"\0x"s, "\0x"s},
     {"a\r\nb", "a\r\nb"},
 };
+
+const std::vector<ReadCase> kCp936ReadCases = {
+    {"\xFF", "\uFFFD"},
+    {"a\xFF"
+     "b",
+     "a\uFFFD"
+     "b"},
+    {"\xD6", "\uFFFD"},
+    {"\xD6\xD0\xD6", "中\uFFFD"},
+    {"\x94\x39\xFC",
+     "\uFFFD"
+     "9\uFFFD"},
+    {"\xA2\xE3", "€"},
+};
+
+const std::vector<std::string> kGbkWords = {
+    "图片",
+    "系统",
+    "小说",
+    "学习",
+    "电影",
+    "高清",
+    "下载",
+    "字幕",
+    "音乐",
+    "软件",
+    "照片",
+    "壁纸",
+    "国语",
+    "中字",
+    "谢谢",
+    "小写",
+    "我们",
+    "五月",
+    "一夜",
+    "专注",
+    "没有",
+    "模板",
+    "频道",
+    "平面",
+    "配乐",
+    "美女",
+    "名称",
+    "合集",
+    "第一集",
+    "中文字幕",
+    "完整版",
+    "无损",
+    // Read as UTF-8 these are three Armenian letters in one case ("լծղ",
+    // "Ծկը"), and a Latin letter of no word before three Cyrillic ones.
+    "宅债詹",
+    "跃寨炸",
+    "痞盈踊曳",
+    // Read as UTF-8, a character of a plane that holds none (U+BADA1, U+BEE39).
+    "蚝丁",
+    "蚓腹",
+};
+
+const std::vector<std::string> kUtf8Names = {
+    "café",
+    "naïve",
+    "Straße",
+    "Müller",
+    "São_Paulo",
+    "Łódź",
+    "Москва",
+    "МОСКВА",
+    "Αθήνα",
+    "ελληνικά",
+    "日本語",
+    "한국어",
+    "中文",
+    "😀",
+    "Ærøskøbing",
+    "Dvořák",
+    "שלום",
+    "مرحبا",
+    "e\u0301te\u0301",  // decomposed, as some systems store names
+    "1920×1080",
+    "25°C",
+    "Київ",
+    "İstanbul",
+    "Þórshöfn",
+    "Việt Nam",
+    "ירושלים",
+    "القاهرة",
+    // A short word beside a word that shows its script.
+    "Café_à_Paris",
+    "Война и мир",
+    "«Война и мир»",
+    "Ο Άρχοντας των Δαχτυλιδιών",
+    "Հայաստան",
+    "Қазақстан",
+    "Ґрунт",
+    "¡Hola!",
+    "¿Qué pasa?",
+    "«Le Monde»",
+    "µTorrent",
+    "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",  // a flag: tags after
+                                                                               // 🏴
+    "𠀀𪚥",
+    // Private use, whose bytes code page 936 does not read all of.
+    "a\uE001",
+};
+
+// The forms the C library writes wrongly or not at all.
+const std::vector<BytesCase> kGb18030FormCases = {
+    {"\U000E0001", "\xD3\x36\x95\x39"},  // a tag character, which the library drops
+    {"\U000E007F", "\xD3\x36\xA2\x35"},
+    {"\U0010FFFF", "\xE3\x32\x9A\x35"},
+    {"\uE81E", "\x82\x35\x90\x37"},  // private use: their forms as GB18030-2022 has them
+    {"\uE78D", "\x84\x31\x82\x36"},
+    {"\uE816", "\xFE\x51"},
+    {"\U00020087", "\x95\x32\x90\x31"},  // whose old form the library reads as it
+    {"\u9FB4", "\xFE\x59"},
+    {"中\uE81E", "\xD6\xD0\x82\x35\x90\x37"},
+    // Two characters of two bytes that GB18030 reads, one after the other.
+    {"\uE814\uE816", "\xD7\xFE\xFE\x51"},
+};
+
+// In a link, a character that code page 936 lacks is one "?", so a stray
+// invisible character makes the payload one byte longer, as anything else does.
+const std::vector<BytesCase> kLinkBytesCases = {
+    {"thunder://QUFh", "thunder://QUFh"},
+    {"thunder://QUFh\u00A0", "thunder://QUFh?"},
+    {"\u200Bthunder://QU\uFEFFFh", "?thunder://QU?Fh"},
+    {"qqdl://😀\U000E0041", "qqdl://??"},
+    {"qqdl://\uE81E中文", "qqdl://?\xD6\xD0\xCE\xC4"},
+    {"\xFFqqdl", "\xFFqqdl"},  // not UTF-8: kept as it came
+};
+
+}  // namespace linkcoder::cases
+
+namespace linkcoder {
+namespace {
+
+using namespace std::string_literals;
+using namespace cases;
 
 TEST(AddressToBytes, WritesCodePage936AndGb18030ForWhatItLacks) {
   for (const BytesCase& c : kCp936Cases) {
@@ -60,26 +193,8 @@ TEST(AddressToBytes, KeepsBytesThatAreNotUtf8) {
   EXPECT_EQ(AddressToBytes("中", Charset::Cp936), (Converted{"\xD6\xD0", true}));
 }
 
-struct ReadCase {
-  std::string bytes;
-  std::string text;
-};
-
 TEST(BytesToText, ReplacesWhatDoesNotReadAndKeepsTheRest) {
-  const ReadCase cases[] = {
-      {"\xFF", "\uFFFD"},
-      {"a\xFF"
-       "b",
-       "a\uFFFD"
-       "b"},
-      {"\xD6", "\uFFFD"},
-      {"\xD6\xD0\xD6", "中\uFFFD"},
-      {"\x94\x39\xFC",
-       "\uFFFD"
-       "9\uFFFD"},
-      {"\xA2\xE3", "€"},
-  };
-  for (const ReadCase& c : cases) {
+  for (const ReadCase& c : kCp936ReadCases) {
     EXPECT_EQ(BytesToText(c.bytes, Charset::Cp936).data, c.text) << testing::PrintToString(c.bytes);
   }
 }
@@ -101,70 +216,14 @@ TEST(BytesToText, ReadsStrictUtf8WhenAsked) {
 // Names as a person reads them: code page 936 bytes that happen to be valid
 // UTF-8 stay Chinese; UTF-8 names in any script stay what they are.
 TEST(BytesToText, ReadsANameTheWayAPersonWould) {
-  const std::string gbkWords[] = {
-      "图片", "系统", "小说", "学习", "电影",   "高清",     "下载",   "字幕",
-      "音乐", "软件", "照片", "壁纸", "国语",   "中字",     "谢谢",   "小写",
-      "我们", "五月", "一夜", "专注", "没有",   "模板",     "频道",   "平面",
-      "配乐", "美女", "名称", "合集", "第一集", "中文字幕", "完整版", "无损",
-      // Read as UTF-8 these are three Armenian letters in one case ("լծղ",
-      // "Ծկը"), and a Latin letter of no word before three Cyrillic ones.
-      "宅债詹", "跃寨炸", "痞盈踊曳",
-      // Read as UTF-8, a character of a plane that holds none (U+BADA1, U+BEE39).
-      "蚝丁", "蚓腹",
-  };
-  for (const std::string& word : gbkWords) {
+  for (const std::string& word : kGbkWords) {
     const std::string bytes = AddressToBytes(word, Charset::Cp936).data;
     for (const std::string& address : {bytes, "http://example.com/" + bytes + ".zip",
                                        "ftp://a.cn/" + bytes + "_" + bytes + "/1.rar"}) {
       EXPECT_EQ(BytesToText(address).data, BytesToText(address, Charset::Cp936).data) << word;
     }
   }
-  const std::string utf8Names[] = {
-      "café",
-      "naïve",
-      "Straße",
-      "Müller",
-      "São_Paulo",
-      "Łódź",
-      "Москва",
-      "МОСКВА",
-      "Αθήνα",
-      "ελληνικά",
-      "日本語",
-      "한국어",
-      "中文",
-      "😀",
-      "Ærøskøbing",
-      "Dvořák",
-      "שלום",
-      "مرحبا",
-      "e\u0301te\u0301",  // decomposed, as some systems store names
-      "1920×1080",
-      "25°C",
-      "Київ",
-      "İstanbul",
-      "Þórshöfn",
-      "Việt Nam",
-      "ירושלים",
-      "القاهرة",
-      // A short word beside a word that shows its script.
-      "Café_à_Paris",
-      "Война и мир",
-      "«Война и мир»",
-      "Ο Άρχοντας των Δαχτυλιδιών",
-      "Հայաստան",
-      "Қазақстан",
-      "Ґрунт",
-      "¡Hola!",
-      "¿Qué pasa?",
-      "«Le Monde»",
-      "µTorrent",
-      "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",  // a flag: tags after 🏴
-      "𠀀𪚥",
-      // Private use, whose bytes code page 936 does not read all of.
-      "a\uE001",
-  };
-  for (const std::string& name : utf8Names) {
+  for (const std::string& name : kUtf8Names) {
     for (const std::string& address : {name, "http://example.com/" + name + ".zip"}) {
       EXPECT_EQ(BytesToText(address), (Converted{address, true})) << name;
     }
@@ -372,40 +431,16 @@ TEST_P(CodePage936AtVectorLevel, ReadsAMixAsTheScalarLoopDoes) {
 INSTANTIATE_TEST_SUITE_P(Levels, CodePage936AtVectorLevel,
                          testing::Values(VectorLevel::Scalar, VectorLevel::Avx2), LevelName);
 
-// The forms the C library writes wrongly or not at all.
 TEST(AddressToBytes, WritesGb18030FormsTheCLibraryLacks) {
-  const BytesCase cases[] = {
-      {"\U000E0001", "\xD3\x36\x95\x39"},  // a tag character, which the library drops
-      {"\U000E007F", "\xD3\x36\xA2\x35"},
-      {"\U0010FFFF", "\xE3\x32\x9A\x35"},
-      {"\uE81E", "\x82\x35\x90\x37"},  // private use: their forms as GB18030-2022 has them
-      {"\uE78D", "\x84\x31\x82\x36"},
-      {"\uE816", "\xFE\x51"},
-      {"\U00020087", "\x95\x32\x90\x31"},  // whose old form the library reads as it
-      {"\u9FB4", "\xFE\x59"},
-      {"中\uE81E", "\xD6\xD0\x82\x35\x90\x37"},
-      // Two characters of two bytes that GB18030 reads, one after the other.
-      {"\uE814\uE816", "\xD7\xFE\xFE\x51"},
-  };
-  for (const BytesCase& c : cases) {
+  for (const BytesCase& c : kGb18030FormCases) {
     EXPECT_EQ(AddressToBytes(c.text, Charset::Cp936), (Converted{c.bytes, true}))
         << testing::PrintToString(c.bytes);
     EXPECT_EQ(BytesToText(c.bytes, Charset::Cp936), (Converted{c.text, true}));
   }
 }
 
-// In a link, a character that code page 936 lacks is one "?", so a stray
-// invisible character makes the payload one byte longer, as anything else does.
 TEST(LinkToBytes, WritesOneQuestionMarkForEachCharacterCodePage936Lacks) {
-  const BytesCase cases[] = {
-      {"thunder://QUFh", "thunder://QUFh"},
-      {"thunder://QUFh\u00A0", "thunder://QUFh?"},
-      {"\u200Bthunder://QU\uFEFFFh", "?thunder://QU?Fh"},
-      {"qqdl://😀\U000E0041", "qqdl://??"},
-      {"qqdl://\uE81E中文", "qqdl://?\xD6\xD0\xCE\xC4"},
-      {"\xFFqqdl", "\xFFqqdl"},  // not UTF-8: kept as it came
-  };
-  for (const BytesCase& c : cases)
+  for (const BytesCase& c : kLinkBytesCases)
     EXPECT_EQ(LinkToBytes(c.text, Charset::Cp936), c.bytes) << c.text;
   EXPECT_EQ(LinkToBytes("qqdl://\u200B", Charset::Utf8), "qqdl://\u200B");
 }

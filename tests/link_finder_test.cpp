@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseTables.h"
 #include "LinkFinder.h"
 #include "link_schemes.h"
 
@@ -33,11 +34,11 @@ std::vector<FoundLink> FindInPieces(std::string_view text, const std::vector<std
 
 std::vector<FoundLink> Find(std::string_view text) { return FindInPieces(text, {}); }
 
-struct BoundaryCase {
-  const char* name;
-  std::string text;
-  std::vector<FoundLink> links;
-};
+}  // namespace
+
+namespace cases {
+
+using namespace std::string_literals;
 
 const std::vector<BoundaryCase> kBoundaryCases = {
     {"InAnAttribute", "<a href=\"thunder://QUFh\">下载</a>", {{"thunder://QUFh", 1, 10, &Thunder}}},
@@ -104,6 +105,13 @@ const std::vector<BoundaryCase> kBoundaryCases = {
      {{"qqdl://YWJj", 1, 1, &QQXuanfeng}, {"qqdl://YWJj", 1, 13, &QQXuanfeng}}},
     {"ZeroBytesAround", "\0qqdl://YWJj\0"s, {{"qqdl://YWJj", 1, 2, &QQXuanfeng}}},
 };
+
+}  // namespace cases
+
+namespace {
+
+using cases::BoundaryCase;
+using cases::kBoundaryCases;
 
 TEST(LinkFinder, EndsEachLinkWhereItsCharactersEnd) {
   for (const BoundaryCase& row : kBoundaryCases) {

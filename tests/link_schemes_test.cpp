@@ -4,38 +4,10 @@
 
 #include <random>
 #include <string>
-#include <tuple>
+
+#include "CaseTables.h"
 
 namespace linkcoder {
-namespace {
-
-using namespace std::string_literals;
-
-struct EncodeCase {
-  const LinkScheme& scheme;
-  std::string address;
-  std::string link;
-};
-
-const EncodeCase kEncodeCases[] = {
-    {Thunder, "abc", "thunder://QUFhYmNaWg=="},
-    {FlashGet, "abc", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave"},
-    {QQXuanfeng, "abc", "qqdl://YWJj"},
-    {Thunder, "", "thunder://QUFaWg=="},
-    {FlashGet, "", "Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0==&tornave"},
-    {QQXuanfeng, "", "qqdl://"},
-    {Thunder, "http://\xC0\xFD\xD7\xD3.cn/", "thunder://QUFodHRwOi8vwP3X0y5jbi9aWg=="},
-    // An address that already is a link is encoded like any other text.
-    {QQXuanfeng, "qqdl://YWJj", "qqdl://cXFkbDovL1lXSmo="},
-};
-
-TEST(EncodeLink, JoinsPrefixBase64OfTheWrappedAddressAndTail) {
-  for (const EncodeCase& c : kEncodeCases) {
-    EXPECT_EQ(EncodeLink(c.scheme, c.address), c.link) << c.scheme.name << " " << c.address;
-  }
-}
-
-}  // namespace
 
 void PrintTo(const LinkDecodeResult& result, std::ostream* out) {
   *out << static_cast<int>(result.status) << " " << testing::PrintToString(result.bytes) << " "
@@ -43,6 +15,8 @@ void PrintTo(const LinkDecodeResult& result, std::ostream* out) {
 }
 
 namespace {
+
+using namespace std::string_literals;
 
 LinkDecodeResult Decoded(std::string bytes) {
   return {LinkDecodeStatus::Decoded, std::move(bytes), {}};
@@ -54,13 +28,25 @@ LinkDecodeResult BadPayload() {
   return {LinkDecodeStatus::BadPayload, {}, "请确认你输入的没有空格！"};
 }
 
-struct DecodeCase {
-  const LinkScheme& scheme;
-  std::string link;
-  LinkDecodeResult result;
+}  // namespace
+
+namespace cases {
+
+using namespace std::string_literals;
+
+const std::vector<EncodeCase> kEncodeCases = {
+    {Thunder, "abc", "thunder://QUFhYmNaWg=="},
+    {FlashGet, "abc", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave"},
+    {QQXuanfeng, "abc", "qqdl://YWJj"},
+    {Thunder, "", "thunder://QUFaWg=="},
+    {FlashGet, "", "Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0==&tornave"},
+    {QQXuanfeng, "", "qqdl://"},
+    {Thunder, "http://\xC0\xFD\xD7\xD3.cn/", "thunder://QUFodHRwOi8vwP3X0y5jbi9aWg=="},
+    // An address that already is a link is encoded like any other text.
+    {QQXuanfeng, "qqdl://YWJj", "qqdl://cXFkbDovL1lXSmo="},
 };
 
-const DecodeCase kDecodeCases[] = {
+const std::vector<DecodeCase> kDecodeCases = {
     {Thunder, "thunder://QUFhYmNaWg==", Decoded("abc")},
     // Only "thunder" is checked; the three bytes after it are not examined.
     {Thunder, "thunderXYZQUFhYmNaWg==", Decoded("abc")},
@@ -105,12 +91,6 @@ const DecodeCase kDecodeCases[] = {
     {QQXuanfeng, "", WrongScheme(QQXuanfeng)},
 };
 
-TEST(DecodeLink, ChecksThePrefixDecodesThePayloadAndCutsTheMarkers) {
-  for (const DecodeCase& c : kDecodeCases) {
-    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.scheme.name << " " << c.link;
-  }
-}
-
 // FlashGet links end in "&" and a site tag of any length, or in none; the tag
 // and a stray "=" before it are dropped, then exactly the two "[FLASHGET]" cut.
 constexpr std::string_view kFlashGetA =
@@ -118,7 +98,7 @@ constexpr std::string_view kFlashGetA =
 constexpr std::string_view kFlashGetAb =
     "Flashget://W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS9hYi5yYXJbRkxBU0hHRVRd";
 
-const std::pair<std::string, LinkDecodeResult> kFlashGetTagCases[] = {
+const std::vector<std::pair<std::string, LinkDecodeResult>> kFlashGetTagCases = {
     {std::string(kFlashGetA) + "&abc", Decoded("http://dl.example.com/a.rar")},
     {std::string(kFlashGetA) + "&1926", Decoded("http://dl.example.com/a.rar")},
     {std::string(kFlashGetA) + "&tornave", Decoded("http://dl.example.com/a.rar")},
@@ -144,6 +124,128 @@ const std::pair<std::string, LinkDecodeResult> kFlashGetTagCases[] = {
     {"Flashget://&abc", WrongScheme(FlashGet)},
 };
 
+const std::vector<DecodeCase> kAnyCaseCases = {
+    {Thunder, "THUNDER://QUFhYmNaWg==", Decoded("abc")},
+    {Thunder, "Thunder://QUFhYmNaWg==", Decoded("abc")},
+    {Thunder, "thunderXYZQUFhYmNaWg==", Decoded("abc")},
+    {Thunder, "THUNDERXYZQUFhYmNaWg==", WrongScheme(Thunder)},
+    {FlashGet, "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", Decoded("abc")},
+    {FlashGet, "FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("abc")},
+    {QQXuanfeng, "QQDL://YWJj", Decoded("abc")},
+    {QQXuanfeng, "QQDL:/YWJj", WrongScheme(QQXuanfeng)},
+};
+
+const std::vector<std::pair<std::string_view, const LinkScheme*>> kFindSchemeCases = {
+    {"thunder://QUFhYmNaWg==", &Thunder},
+    {"thunderXYZ", &Thunder},
+    {"THUNDER://QUFh", &Thunder},
+    {"Flashget://x", &FlashGet},
+    {"flashget://x", &FlashGet},
+    {"FLASHGET://x", &FlashGet},
+    {"qqdl://YWJj", &QQXuanfeng},
+    {"QqDl://YWJj", &QQXuanfeng},
+    {"THUNDERXYZ", nullptr},
+    {"flashget:/x", nullptr},
+    {"http://example.com/", nullptr},
+    {"", nullptr},
+};
+
+// The decoded payload must carry the scheme's wrapper.
+const std::vector<DecodeCase> kWrapperCases = {
+    // Base64 of the address alone, as some generators write it.
+    {Thunder, "thunder://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==", WrongScheme(Thunder)},
+    {FlashGet, "Flashget://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==&tornave", WrongScheme(FlashGet)},
+    {QQXuanfeng, "qqdl://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==", Decoded("http://127.0.0.1/a.zip")},
+    // "AAh": too short to hold both markers; "AAZ" likewise.
+    {Thunder, "thunder://QUFo", WrongScheme(Thunder)},
+    {Thunder, "thunder://QUFa", WrongScheme(Thunder)},
+    // One marker without the other: "AAabc", "abcZZ".
+    {Thunder, "thunder://QUFhYmM=", WrongScheme(Thunder)},
+    {Thunder, "thunder://YWJjWlo=", WrongScheme(Thunder)},
+    {Thunder, "thunder://QUFaWg==", Decoded("")},
+    // "[FLASHGET]" at the front only, then at the end only.
+    {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiYw==", WrongScheme(FlashGet)},
+    {FlashGet, "Flashget://YWJjW0ZMQVNIR0VUXQ==", WrongScheme(FlashGet)},
+    // Twenty bytes of anything are not the markers.
+    {FlashGet, "Flashget://" + std::string(24, 'A') + "YWJj", WrongScheme(FlashGet)},
+    {QQXuanfeng, "qqdl://", Decoded("")},
+};
+
+// Payloads whose text is not Base64.
+const std::vector<DecodeCase> kAlphabetCases = {
+    {QQXuanfeng, "qqdl://!!!!", BadPayload()},
+    {QQXuanfeng, "qqdl://YW J", BadPayload()},
+    {QQXuanfeng, "qqdl://YWJj\r\n\r\n", BadPayload()},
+    {QQXuanfeng, "qqdl://YW\0j"s, BadPayload()},
+    {QQXuanfeng, "qqdl://YW\xC2\xA0J", BadPayload()},
+    {QQXuanfeng, "qqdl://YW-_", BadPayload()},
+    {QQXuanfeng, "qqdl://YW&J", BadPayload()},
+    {Thunder, "thunder://QUFhYmNaW&==", BadPayload()},
+    {Thunder, "thunder://QUFh\x80mNaWg==", BadPayload()},
+    {FlashGet, std::string(kFlashGetA).insert(30, "?") + "&tornave", BadPayload()},
+    // "=" as the coder reads it: a padded group in the middle yields its
+    // bytes and decoding goes on; in the first place it is a value of 255.
+    {QQXuanfeng, "qqdl://YQ==YWI=", Decoded("aab")},
+    {QQXuanfeng, "qqdl://YQ=x", Decoded("a")},
+    {QQXuanfeng, "qqdl://=AAA", Decoded("\xFC\0\0"s)},
+};
+
+// "AAabcZZ", its padding stripped.
+const std::string kAbcThunder = "QUFhYmNaWg";
+
+// Links as found in the wild, their scheme found from them.
+const std::vector<std::pair<std::string, LinkDecodeResult>> kWildCases = {
+    {"thunder://" + kAbcThunder + "==", Decoded("abc")},
+    {"thunder://" + kAbcThunder, Decoded("abc")},
+    {"thunder://" + kAbcThunder + "=", Decoded("abc")},
+    {"thunder://" + kAbcThunder + "%3D%3d", Decoded("abc")},
+    // 4k+1 characters: no padding makes that whole.
+    {"thunder://" + kAbcThunder + "AAA", BadPayload()},
+    // White space around it, and only around it.
+    {" \t\r\n thunder://QUFhYmNaWg==\r\n", Decoded("abc")},
+    {"\xC2\xA0\xE2\x80\x8B\xEF\xBB\xBFthunder://QUFhYmNaWg==\xE3\x80\x80", Decoded("abc")},
+    {"thunder://QUFh YmNaWg==", BadPayload()},
+    {"thunder://QUFh\xC2\xA0YmNaWg==", BadPayload()},
+    // URL-safe Base64: "-" and "_" for "+" and "/" (">>>?" is "Pj4-Pw").
+    {"qqdl://Pj4-Pw", Decoded(">>>?")},
+    {"qqdl://Pz8_Pw", Decoded("????")},
+    {"qqdl://Pj4%2BPw%3D%3D", Decoded(">>>?")},
+    {"qqdl://Pz8%2fPw==", Decoded("????")},
+    // A FlashGet site tag after "&amp;" or "%26", its padding stripped or not.
+    {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&amp;tornave", Decoded("abc")},
+    {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0%3D%26tornave", Decoded("abc")},
+    {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0&tornave", Decoded("abc")},
+    {"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0", Decoded("abc")},
+    {"QQDL://YWJj", Decoded("abc")},
+    // Still no address without the wrapper, nor of what is no link.
+    {"thunder://aHR0cDovLzEyNy4wLjAuMS9hLnppcA", WrongScheme(Thunder)},
+    {"http://example.com/a.zip", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
+    {"", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
+};
+
+// Wild forms that the exact reading refuses.
+const std::vector<std::string> kExactRefusedCases = {
+    "thunder://QUFhYmNaWg", " thunder://QUFhYmNaWg==", "thunder://QUFhYmNaWg%3D%3D",
+    "qqdl://Pj4-Pw==", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=%26tornave"};
+
+}  // namespace cases
+
+namespace {
+
+using namespace cases;
+
+TEST(EncodeLink, JoinsPrefixBase64OfTheWrappedAddressAndTail) {
+  for (const EncodeCase& c : kEncodeCases) {
+    EXPECT_EQ(EncodeLink(c.scheme, c.address), c.link) << c.scheme.name << " " << c.address;
+  }
+}
+
+TEST(DecodeLink, ChecksThePrefixDecodesThePayloadAndCutsTheMarkers) {
+  for (const DecodeCase& c : kDecodeCases) {
+    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.scheme.name << " " << c.link;
+  }
+}
+
 TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
   for (const auto& [link, result] : kFlashGetTagCases) {
     EXPECT_EQ(DecodeLink(FlashGet, link), result) << link;
@@ -151,17 +253,7 @@ TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
 }
 
 TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyInTheWildReading) {
-  const std::tuple<const LinkScheme&, std::string, LinkDecodeResult> cases[] = {
-      {Thunder, "THUNDER://QUFhYmNaWg==", Decoded("abc")},
-      {Thunder, "Thunder://QUFhYmNaWg==", Decoded("abc")},
-      {Thunder, "thunderXYZQUFhYmNaWg==", Decoded("abc")},
-      {Thunder, "THUNDERXYZQUFhYmNaWg==", WrongScheme(Thunder)},
-      {FlashGet, "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", Decoded("abc")},
-      {FlashGet, "FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", Decoded("abc")},
-      {QQXuanfeng, "QQDL://YWJj", Decoded("abc")},
-      {QQXuanfeng, "QQDL:/YWJj", WrongScheme(QQXuanfeng)},
-  };
-  for (const auto& [scheme, link, result] : cases) {
+  for (const auto& [scheme, link, result] : kAnyCaseCases) {
     EXPECT_EQ(DecodeLink(scheme, link, LinkReading::Wild), result) << link;
     if (!link.starts_with(scheme.checkText)) {
       EXPECT_EQ(DecodeLink(scheme, link), WrongScheme(scheme)) << link;
@@ -172,26 +264,7 @@ TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyInTheWildReading) {
 // The decoded payload must carry the scheme's wrapper: what lacks it was
 // never a link of the scheme, and cutting it blindly gave a wrong address.
 TEST(DecodeLink, RefusesAPayloadWithoutTheSchemesWrapper) {
-  const DecodeCase cases[] = {
-      // Base64 of the address alone, as some generators write it.
-      {Thunder, "thunder://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==", WrongScheme(Thunder)},
-      {FlashGet, "Flashget://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==&tornave", WrongScheme(FlashGet)},
-      {QQXuanfeng, "qqdl://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==", Decoded("http://127.0.0.1/a.zip")},
-      // "AAh": too short to hold both markers; "AAZ" likewise.
-      {Thunder, "thunder://QUFo", WrongScheme(Thunder)},
-      {Thunder, "thunder://QUFa", WrongScheme(Thunder)},
-      // One marker without the other: "AAabc", "abcZZ".
-      {Thunder, "thunder://QUFhYmM=", WrongScheme(Thunder)},
-      {Thunder, "thunder://YWJjWlo=", WrongScheme(Thunder)},
-      {Thunder, "thunder://QUFaWg==", Decoded("")},
-      // "[FLASHGET]" at the front only, then at the end only.
-      {FlashGet, "Flashget://W0ZMQVNIR0VUXWFiYw==", WrongScheme(FlashGet)},
-      {FlashGet, "Flashget://YWJjW0ZMQVNIR0VUXQ==", WrongScheme(FlashGet)},
-      // Twenty bytes of anything are not the markers.
-      {FlashGet, "Flashget://" + std::string(24, 'A') + "YWJj", WrongScheme(FlashGet)},
-      {QQXuanfeng, "qqdl://", Decoded("")},
-  };
-  for (const DecodeCase& c : cases) {
+  for (const DecodeCase& c : kWrapperCases) {
     EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.link;
   }
 }
@@ -199,61 +272,15 @@ TEST(DecodeLink, RefusesAPayloadWithoutTheSchemesWrapper) {
 // Every character of the payload's text must be Base64 or "=", whatever its
 // length: "=" keeps the coder's own rules.
 TEST(DecodeLink, RefusesAPayloadThatIsNotBase64) {
-  const DecodeCase cases[] = {
-      {QQXuanfeng, "qqdl://!!!!", BadPayload()},
-      {QQXuanfeng, "qqdl://YW J", BadPayload()},
-      {QQXuanfeng, "qqdl://YWJj\r\n\r\n", BadPayload()},
-      {QQXuanfeng, "qqdl://YW\0j"s, BadPayload()},
-      {QQXuanfeng, "qqdl://YW\xC2\xA0J", BadPayload()},
-      {QQXuanfeng, "qqdl://YW-_", BadPayload()},
-      {QQXuanfeng, "qqdl://YW&J", BadPayload()},
-      {Thunder, "thunder://QUFhYmNaW&==", BadPayload()},
-      {Thunder, "thunder://QUFh\x80mNaWg==", BadPayload()},
-      {FlashGet, std::string(kFlashGetA).insert(30, "?") + "&tornave", BadPayload()},
-      // "=" as the coder reads it: a padded group in the middle yields its
-      // bytes and decoding goes on; in the first place it is a value of 255.
-      {QQXuanfeng, "qqdl://YQ==YWI=", Decoded("aab")},
-      {QQXuanfeng, "qqdl://YQ=x", Decoded("a")},
-      {QQXuanfeng, "qqdl://=AAA", Decoded("\xFC\0\0"s)},
-  };
-  for (const DecodeCase& c : cases) {
+  for (const DecodeCase& c : kAlphabetCases) {
     EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << testing::PrintToString(c.link);
   }
 }
 
 // Links as pages and chats hand them on decode as the links they stand for.
 TEST(DecodeLinkInto, ReadsLinksFoundInTheWild) {
-  const std::string abcThunder = "QUFhYmNaWg";  // "AAabcZZ", its padding stripped
-  const std::pair<std::string, LinkDecodeResult> cases[] = {
-      {"thunder://" + abcThunder + "==", Decoded("abc")},
-      {"thunder://" + abcThunder, Decoded("abc")},
-      {"thunder://" + abcThunder + "=", Decoded("abc")},
-      {"thunder://" + abcThunder + "%3D%3d", Decoded("abc")},
-      // 4k+1 characters: no padding makes that whole.
-      {"thunder://" + abcThunder + "AAA", BadPayload()},
-      // White space around it, and only around it.
-      {" \t\r\n thunder://QUFhYmNaWg==\r\n", Decoded("abc")},
-      {"\xC2\xA0\xE2\x80\x8B\xEF\xBB\xBFthunder://QUFhYmNaWg==\xE3\x80\x80", Decoded("abc")},
-      {"thunder://QUFh YmNaWg==", BadPayload()},
-      {"thunder://QUFh\xC2\xA0YmNaWg==", BadPayload()},
-      // URL-safe Base64: "-" and "_" for "+" and "/" (">>>?" is "Pj4-Pw").
-      {"qqdl://Pj4-Pw", Decoded(">>>?")},
-      {"qqdl://Pz8_Pw", Decoded("???\x3F")},
-      {"qqdl://Pj4%2BPw%3D%3D", Decoded(">>>?")},
-      {"qqdl://Pz8%2fPw==", Decoded("???\x3F")},
-      // A FlashGet site tag after "&amp;" or "%26", its padding stripped or not.
-      {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&amp;tornave", Decoded("abc")},
-      {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0%3D%26tornave", Decoded("abc")},
-      {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0&tornave", Decoded("abc")},
-      {"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0", Decoded("abc")},
-      {"QQDL://YWJj", Decoded("abc")},
-      // Still no address without the wrapper, nor of what is no link.
-      {"thunder://aHR0cDovLzEyNy4wLjAuMS9hLnppcA", WrongScheme(Thunder)},
-      {"http://example.com/a.zip", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
-      {"", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
-  };
   LinkRoom room;
-  for (const auto& [link, result] : cases) {
+  for (const auto& [link, result] : kWildCases) {
     const DecodedLink decoded = DecodeLinkInto(nullptr, link, LinkReading::Wild, room);
     EXPECT_EQ((LinkDecodeResult{decoded.status, std::string(decoded.address), decoded.message}),
               result)
@@ -263,9 +290,7 @@ TEST(DecodeLinkInto, ReadsLinksFoundInTheWild) {
 
 TEST(DecodeLinkInto, TheExactReadingTakesNoneOfTheWildForms) {
   LinkRoom room;
-  for (const std::string link :
-       {"thunder://QUFhYmNaWg", " thunder://QUFhYmNaWg==", "thunder://QUFhYmNaWg%3D%3D",
-        "qqdl://Pj4-Pw==", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=%26tornave"}) {
+  for (const std::string& link : kExactRefusedCases) {
     EXPECT_NE(DecodeLinkInto(nullptr, link, LinkReading::Exact, room).status,
               LinkDecodeStatus::Decoded)
         << link;
@@ -373,7 +398,7 @@ LinkDecodeResult DecodeStreamed(const LinkScheme* scheme, std::string_view link,
 }
 
 TEST(LinkDecoder, GivesWhatDecodeLinkGivesHoweverTheLinkIsCut) {
-  std::vector<DecodeCase> cases(std::begin(kDecodeCases), std::end(kDecodeCases));
+  std::vector<DecodeCase> cases = kDecodeCases;
   for (const auto& [link, result] : kFlashGetTagCases) cases.push_back({FlashGet, link, result});
   for (const DecodeCase& c : cases) {
     for (std::size_t piece = 1; piece <= c.link.size() + 1; ++piece) {
@@ -412,21 +437,9 @@ TEST(LinkDecoder, CarriesABigAddressAcrossPiecesOfAnySize) {
 }
 
 TEST(FindLinkScheme, TakesTheCheckTextElseThePrefixInAnyCase) {
-  const std::pair<std::string_view, const LinkScheme*> cases[] = {
-      {"thunder://QUFhYmNaWg==", &Thunder},
-      {"thunderXYZ", &Thunder},
-      {"THUNDER://QUFh", &Thunder},
-      {"Flashget://x", &FlashGet},
-      {"flashget://x", &FlashGet},
-      {"FLASHGET://x", &FlashGet},
-      {"qqdl://YWJj", &QQXuanfeng},
-      {"QqDl://YWJj", &QQXuanfeng},
-      {"THUNDERXYZ", nullptr},
-      {"flashget:/x", nullptr},
-      {"http://example.com/", nullptr},
-      {"", nullptr},
-  };
-  for (const auto& [link, scheme] : cases) EXPECT_EQ(FindLinkScheme(link), scheme) << link;
+  for (const auto& [link, scheme] : kFindSchemeCases) {
+    EXPECT_EQ(FindLinkScheme(link), scheme) << link;
+  }
 }
 
 TEST(SpellLinkPrefix, GivesEachPrefixTheSchemesOwnSpellingAndLeavesTheRest) {

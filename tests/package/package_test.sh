@@ -32,7 +32,7 @@ lintian --info --pedantic --fail-on error,warning "$scratch"/linkcoder_*.changes
 grep '^[IP]: ' "$scratch/lintian.log" >&2 && fail "lintian has tags that no override explains"
 
 deb() { echo "$scratch/$1_"*_*.deb; }
-for package in linkcoder linkcoder-cli liblinkcoder-dev linkcoder-dbgsym linkcoder-cli-dbgsym; do
+for package in linkcoder linkcoder-cli liblinkcoder-dev webext-linkcoder linkcoder-dbgsym linkcoder-cli-dbgsym; do
   [ -f "$(deb "$package")" ] || fail "no package $package"
 done
 field() { dpkg-deb --field "$(deb "$1")" "$2"; }
@@ -44,7 +44,7 @@ done
 [[ "$(field linkcoder-cli Depends)" != *qt6* ]] || fail "linkcoder-cli depends on Qt"
 
 root="$scratch/root"
-for package in linkcoder linkcoder-cli liblinkcoder-dev; do dpkg -x "$(deb "$package")" "$root"; done
+for package in linkcoder linkcoder-cli liblinkcoder-dev webext-linkcoder; do dpkg -x "$(deb "$package")" "$root"; done
 usr="$root/usr"
 icons=share/icons/hicolor
 for file in bin/linkcoder bin/linkcoder-cli share/applications/linkcoder.desktop \
@@ -62,9 +62,9 @@ for program in linkcoder linkcoder-cli; do
   file "$usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
   readelf --dynamic "$usr/bin/$program" | grep -q 'FLAGS_1.*NOW PIE' || fail "$program is not PIE with BIND_NOW"
 done
-# Every compilation had the hardening flags.
+# Every native compilation had the hardening flags (WebAssembly has none of them).
 for flag in -fstack-protector-strong -fstack-clash-protection -D_FORTIFY_SOURCE=2; do
-  unhardened=$(awk -v flag=" $flag " '/ -c \// && !index($0, flag) { print; exit }' "$scratch/build.log")
+  unhardened=$(awk -v flag=" $flag " '/ -c \// && !/em\+\+/ && !index($0, flag) { print; exit }' "$scratch/build.log")
   [ -z "$unhardened" ] || fail "compiled without $flag: $unhardened"
 done
 
@@ -81,6 +81,18 @@ for page in linkcoder linkcoder-cli; do
   warnings=$(zcat "$usr/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
+
+# The extension where Debian's webext packages put theirs, linked for both browsers.
+[ "$(field webext-linkcoder Architecture)" = all ] || fail "webext-linkcoder is not Architecture: all"
+webext="$usr/share/webext/linkcoder"
+for file in manifest.json background.js content.js popup.html lib/linkcoder-module.wasm icons/128.png; do
+  [ -f "$webext/$file" ] || fail "webext-linkcoder lacks /usr/share/webext/linkcoder/$file"
+done
+[ "$(readlink -f "$usr/share/chromium/extensions/linkcoder")" = "$webext" ] || fail "no link for chromium"
+firefox_link="$usr/share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/linkcoder@quorvin.example"
+[ "$(readlink -f "$firefox_link")" = "$webext" ] || fail "no link for firefox"
+[ "$(jq -r .browser_specific_settings.gecko.id "$webext/manifest.json")" = linkcoder@quorvin.example ] ||
+  fail "the manifest's gecko id is not the one the firefox link names"
 
 "$here/consumer_test.sh" "$root"
 echo "package: $(cd "$scratch" && ls ./*.deb | sed 's|^\./||' | paste -sd ' ') build, pass lintian and install"

@@ -1,0 +1,32 @@
+// The library's face for the extension, the offline page and Node.js: starts
+// the WebAssembly module from bytes the caller has (a page opened from file://
+// can fetch nothing) and hands on its calls with text as UTF-8.
+(function (root) {
+  'use strict';
+
+  const encoder = new TextEncoder();
+  // A lone surrogate, which is no character, goes in as U+FFFD, as the window takes it.
+  const utf8 = (text) => encoder.encode(text);
+
+  async function loadLinkcoder(wasmBinary, createModule = root.createLinkcoderModule) {
+    const module = await createModule({ wasmBinary });
+    return {
+      // A link as pages hand it on: its scheme found from its prefix, in any case.
+      decode: (link) => module.decodeLink('', utf8(link)),
+      // The window's buttons: `scheme` "thunder", "flashget" or "qqdl" checked
+      // exactly; the text as the window's box gives it.
+      decodeTyped: (scheme, text) => module.decodeTyped(scheme, utf8(text)),
+      encodeTyped: (scheme, text) => module.encodeTyped(scheme, utf8(text)),
+      // Every link in a text, found and decoded as `scan` does.
+      scan: (text) => module.scanText(utf8(text)),
+      // The calls on bytes, for the tests.
+      bytes: module,
+    };
+  }
+
+  if (typeof module === 'object' && module.exports) {
+    module.exports = { loadLinkcoder };
+  } else {
+    root.loadLinkcoder = loadLinkcoder;
+  }
+})(globalThis);

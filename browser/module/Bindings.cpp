@@ -1,0 +1,163 @@
+// The library's face in JavaScript: what the extension and the offline page
+// call. Bytes come and go as Uint8Array, text as JavaScript strings (UTF-8
+// here); every rule stays in the library.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <string_view>
+
+#include "AddressLine.h"
+#include "CodePage.h"
+#include "FileName.h"
+#include "LinkFinder.h"
+#include "ResultText.h"
+#include "link_schemes.h"
+
+namespace linkcoder::browser {
+namespace {
+
+using emscripten::val;
+
+val Bytes(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  // A copy: the view into the module's memory lasts only until it grows.
+  return val(emscripten::typed_memory_view(bytes.size(), data)).call<val>("slice");
+}
+
+const char* StatusName(LinkDecodeStatus status) {
+  switch (status) {
+    case LinkDecodeStatus::Decoded:
+      return "decoded";
+    case LinkDecodeStatus::WrongScheme:
+      return "wrongScheme";
+    case LinkDecodeStatus::BadPayload:
+      return "badPayload";
+  }
+  return "";
+}
+
+// What a decode gives: its status and message, and for an address its bytes,
+// its text as the window's box shows it, the one line a downloader takes (as
+// `scan` writes it) and the name of its file.
+val Outcome(LinkDecodeStatus status, std::string_view message, const LinkScheme* scheme,
+            std::string_view address) {
+  val outcome = val::object();
+  outcome.set("status", StatusName(status));
+  outcome.set("message", std::string(message));
+  outcome.set("scheme", scheme != nullptr ? std::string(scheme->name) : std::string());
+  if (status != LinkDecodeStatus::Decoded) return outcome;
+  std::string room;
+  outcome.set("bytes", Bytes(address));
+  outcome.set("text", ResultText(address));
+  outcome.set("address", std::string(PrintableAddress(address, room)));
+  outcome.set("fileName", FileNameOf(address));
+  AddressLineRoom lineRoom;
+  const AddressLine line = AddressAsLine(address, std::nullopt, lineRoom);
+  if (line.failure == LineFailure::None) outcome.set("addressLine", std::string(line.text));
+  return outcome;
+}
+
+val Outcome(const LinkScheme* scheme, const LinkDecodeResult& result) {
+  return Outcome(result.status, result.message, scheme, result.bytes);
+}
+
+val Outcome(const DecodedLink& decoded) {
+  return Outcome(decoded.status, decoded.message, decoded.scheme, decoded.address);
+}
+
+const LinkScheme& SchemeNamed(const std::string& name) {
+  const LinkScheme* scheme = LinkSchemeNamed(name);
+  if (scheme == nullptr) throw std::invalid_argument("no link scheme is called " + name);
+  return *scheme;
+}
+
+// A link as found in the wild, with its scheme if it is known.
+val DecodeFound(const LinkScheme* scheme, std::string_view link) {
+  LinkRoom room;
+  return Outcome(DecodeLinkInto(scheme, link, LinkReading::Wild, room));
+}
+
+// `link`'s bytes decoded: with `scheme` ("thunder", "flashget", "qqdl")
+// checked exactly, or with none ("") found from the link.
+val DecodeLinkBytes(const std::string& scheme, const std::string& link) {
+  if (scheme.empty()) return DecodeFound(nullptr, link);
+  const LinkScheme& used = SchemeNamed(scheme);
+  return Outcome(&used, DecodeLink(used, link));
+}
+
+std::string EncodeLinkBytes(const std::string& scheme, const std::string& address) {
+  return EncodeLink(SchemeNamed(scheme), address);
+}
+
+// The window's buttons: the text of the input box, each line break CR LF,
+// as the bytes of a link or of an address in code page 936.
+val DecodeTyped(const std::string& scheme, const std::string& text) {
+  const LinkScheme& used = SchemeNamed(scheme);
+  return Outcome(&used, DecodeLink(used, LinkToBytes(text, Charset::Cp936)));
+}
+
+std::string EncodeTyped(const std::string& scheme, const std::string& text) {
+  return EncodeLink(SchemeNamed(scheme), AddressToBytes(text, Charset::Cp936).data);
+}
+
+val AddressBytes(const std::string& text) {
+  const Converted bytes = AddressToBytes(text, Charset::Cp936);
+  val converted = val::object();
+  converted.set("bytes", Bytes(bytes.data));
+  converted.set("exact", bytes.exact);
+  return converted;
+}
+
+val LinkBytes(const std::string& text) { return Bytes(LinkToBytes(text, Charset::Cp936)); }
+
+val AddressText(const std::string& bytes) {
+  const Converted text = BytesToText(bytes);
+  val converted = val::object();
+  converted.set("text", Bytes(text.data));
+  converted.set("exact", text.exact);
+  return converted;
+}
+
+val FileName(const std::string& address) { return Bytes(FileNameOf(address)); }
+
+val Printable(const std::string& address) {
+  std::string room;
+  return Bytes(PrintableAddress(address, room));
+}
+
+// Every link in `text`, as `scan` finds and decodes it: where it is and what
+// it carries.
+val ScanText(const std::string& text) {
+  val links = val::array();
+  LinkFinder finder([&links](const FoundLink& found) {
+    LinkRoom room;
+    const DecodedLink decoded = DecodeLinkInto(found.scheme, found.text, LinkReading::Wild, room);
+    val link = Outcome(decoded);
+    link.set("link", std::string(decoded.link));  // as read
+    link.set("found", found.text);                // as it stands in the text
+    link.set("line", static_cast<double>(found.line));
+    link.set("column", static_cast<double>(found.column));
+    links.call<void>("push", link);
+  });
+  finder.Feed(text);
+  finder.Finish();
+  return links;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(linkcoder) {
+  emscripten::function("decodeLink", &DecodeLinkBytes);
+  emscripten::function("encodeLink", &EncodeLinkBytes);
+  emscripten::function("decodeTyped", &DecodeTyped);
+  emscripten::function("encodeTyped", &EncodeTyped);
+  emscripten::function("addressBytes", &AddressBytes);
+  emscripten::function("linkBytes", &LinkBytes);
+  emscripten::function("addressText", &AddressText);
+  emscripten::function("fileName", &FileName);
+  emscripten::function("printableAddress", &Printable);
+  emscripten::function("scanText", &ScanText);
+}
+
+}  // namespace linkcoder::browser

@@ -1,0 +1,23 @@
+#include "AddressLine.h"
+
+#include "Disguises.h"
+#include "Utf8.h"
+
+namespace linkcoder {
+
+AddressLine AddressAsLine(std::string_view address, const std::optional<Charset>& charset,
+                          AddressLineRoom& room) {
+  if (IsPrintableAscii(address)) return {address, LineFailure::None};
+  Charset reading = charset.value_or(Charset::Utf8);
+  if (charset) {
+    BytesToTextInto(address, *charset, room.text);
+  } else {
+    reading = BytesToTextInto(address, room.text);
+  }
+  if (!room.text.exact) return {{}, LineFailure::NotText};
+  if (HasLineBreak(room.text.data)) return {{}, LineFailure::LineBreak};
+  return {EscapeDisguises(room.text.data, reading, Disguises::All, room.escaped),
+          LineFailure::None};
+}
+
+}  // namespace linkcoder

@@ -1,0 +1,17 @@
+#include "ResultText.h"
+
+#include "CodePage.h"
+#include "Disguises.h"
+
+namespace linkcoder {
+
+std::string ResultText(std::string_view bytes) {
+  Converted text;
+  const Charset charset = BytesToTextInto(bytes.substr(0, bytes.find('\0')), text);
+  std::string room;
+  const std::string_view shown =
+      EscapeDisguises(text.data, charset, Disguises::Bidirectional, room);
+  return shown.data() == room.data() ? std::move(room) : std::move(text.data);
+}
+
+}  // namespace linkcoder
