@@ -12,18 +12,37 @@
 namespace linkcoder {
 namespace {
 
-constexpr std::string_view kSeparator = "://";
+using Form = LinkFinder::Form;
+
+// What stands between a scheme's name and its payload, in each form.
+struct Separator {
+  std::string_view text;
+  Form form;
+};
+constexpr std::array<Separator, 3> kSeparators = {{
+    {"://", Form::Plain},
+    {":\\/\\/", Form::Json},
+    {"%3A%2F%2F", Form::Percent},
+}};
+
+constexpr std::size_t kLongestSeparator = [] {
+  std::size_t longest = 0;
+  for (const Separator& separator : kSeparators) {
+    longest = std::max(longest, separator.text.size());
+  }
+  return longest;
+}();
 
 constexpr bool EveryPrefixEndsInSeparator() {
   return std::all_of(LinkSchemes.begin(), LinkSchemes.end(), [](const LinkScheme* scheme) {
-    return scheme->linkPrefix.ends_with(kSeparator);
+    return scheme->linkPrefix.ends_with(kSeparators[0].text);
   });
 }
 static_assert(EveryPrefixEndsInSeparator(), "a link is found by the \"://\" after its name");
 
 // The scheme name before "://" in a link prefix: "thunder", "Flashget", "qqdl".
 constexpr std::string_view NameOf(const LinkScheme& scheme) {
-  return scheme.linkPrefix.substr(0, scheme.linkPrefix.size() - kSeparator.size());
+  return scheme.linkPrefix.substr(0, scheme.linkPrefix.size() - kSeparators[0].text.size());
 }
 
 constexpr std::size_t kLongestName = [] {
@@ -33,7 +52,7 @@ constexpr std::size_t kLongestName = [] {
 }();
 
 // What a link's run holds: its Base64 text and padding, URL-safe Base64's
-// "-" and "_", and escapes, which ReadWildLink reads.
+// "-" and "_"; escapes, which ReadWildLink reads, are taken one by one.
 constexpr ByteTable kRunBytes = [] {
   ByteTable table = kBase64TextBytes;
   table['-'] = table['_'] = 1;
@@ -46,14 +65,21 @@ constexpr ByteTable kTagBytes = [] {
   return table;
 }();
 
-// Whether "%" and the two characters at the start of `escape` are one of the
-// escapes a link's text may hold: "%3D", "%2B" and "%2F" in either case.
-bool IsTextEscape(std::string_view escape) {
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
+}
+
+// Whether the escape at the start of `escape` ("%" and two characters) may
+// stand in a link of `form`: any in one percent-encoded whole, else "%3D",
+// "%2B" and "%2F" in either case.
+bool IsLinkEscape(std::string_view escape, Form form) {
+  if (form == Form::Percent) return IsHexDigit(escape[1]) && IsHexDigit(escape[2]);
   return (escape[1] == '3' && AsciiLower(escape[2]) == 'd') ||
          (escape[1] == '2' && (AsciiLower(escape[2]) == 'b' || AsciiLower(escape[2]) == 'f'));
 }
 
-// The ampersand before a site tag, as a link, a web page and a query write it.
+// The ampersands before a site tag, as a link, a web page and a query write
+// it; in a link percent-encoded whole "&" starts the query's next parameter.
 constexpr std::array<std::string_view, 3> kAmpersands = {"&", "&amp;", "%26"};
 constexpr std::size_t kLongestAmpersand = [] {
   std::size_t longest = 0;
@@ -62,26 +88,60 @@ constexpr std::size_t kLongestAmpersand = [] {
   return longest;
 }();
 
-// Held bytes are undecided only while a scheme name, its "://", an escape or
-// "&amp;" and the byte after it may be cut: these many more settle them.
-constexpr std::size_t kSettlingBytes = 16;
-static_assert(kSettlingBytes > kLongestName + kSeparator.size() &&
+// Held bytes are undecided only while a scheme name and its separator, an
+// escape, an ampersand and the byte after it may be cut: these many more
+// settle them.
+constexpr std::size_t kSettlingBytes = 32;
+static_assert(kSettlingBytes > kLongestName + kLongestSeparator &&
               kSettlingBytes > kLongestAmpersand + 1);
 
-// The length of the ampersand that `rest` starts with: 0 for none, and npos
-// while `rest` may yet be cut short of one.
-std::size_t AmpersandLength(std::string_view rest, bool final) {
+// How long what `rest` starts with is, of `candidates` in any case: 0 for
+// none, npos while `rest` may yet be cut short of one.
+template <class Candidates, class TextOf>
+std::size_t MatchLength(std::string_view rest, bool final, const Candidates& candidates,
+                        TextOf textOf, std::size_t* which = nullptr) {
   std::size_t length = 0;
-  for (const std::string_view ampersand : kAmpersands) {
-    if (EqualsAnyCase(rest.substr(0, ampersand.size()), ampersand.substr(0, rest.size()))) {
-      if (rest.size() < ampersand.size()) {
-        if (!final) return std::string_view::npos;
-      } else {
-        length = std::max(length, ampersand.size());
-      }
+  bool cut = false;
+  for (std::size_t index = 0; index < candidates.size(); ++index) {
+    const std::string_view candidate = textOf(candidates[index]);
+    if (!EqualsAnyCase(rest.substr(0, candidate.size()), candidate.substr(0, rest.size()))) {
+      continue;
+    }
+    if (rest.size() < candidate.size()) {
+      cut = true;
+    } else if (candidate.size() > length) {
+      length = candidate.size();
+      if (which != nullptr) *which = index;
     }
   }
+  return cut && !final ? std::string_view::npos : length;
+}
+
+std::size_t AmpersandLength(std::string_view rest, bool final, Form form) {
+  if (form == Form::Percent) {
+    return MatchLength(rest, final, std::array<std::string_view, 1>{kAmpersands[2]},
+                       [](std::string_view each) { return each; });
+  }
+  return MatchLength(rest, final, kAmpersands, [](std::string_view each) { return each; });
+}
+
+// The separator that `rest` starts with: its length (0, npos as above) and form.
+std::size_t SeparatorLength(std::string_view rest, bool final, Form& form) {
+  std::size_t which = 0;
+  const std::size_t length = MatchLength(
+      rest, final, kSeparators, [](const Separator& each) { return each.text; }, &which);
+  if (length != 0 && length != std::string_view::npos) form = kSeparators[which].form;
   return length;
+}
+
+// The scheme whose name `text` ends with, in any case; nullptr when none.
+const LinkScheme* SchemeNamedAtEnd(std::string_view text) {
+  for (const LinkScheme* scheme : LinkSchemes) {
+    const std::string_view name = NameOf(*scheme);
+    if (text.size() >= name.size() && EqualsAnyCase(text.substr(text.size() - name.size()), name))
+      return scheme;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -143,34 +203,67 @@ std::size_t LinkFinder::Scan(bool final) {
 
 std::size_t LinkFinder::Search(std::size_t from, bool final) {
   const std::size_t size = text_.size();
-  // A colon near the end is looked at once the "//" after it has arrived.
+  // A separator near the end is looked at once all of it has arrived.
   const std::size_t stop =
-      final ? size : std::max(from, size - std::min(size, kSeparator.size() - 1));
-  while (from < stop) {
-    const void* found = std::memchr(text_.data() + from, ':', stop - from);
-    if (found == nullptr) break;
-    const std::size_t colon =
-        static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
-    from = colon + 1;
-    if (text_.substr(colon, kSeparator.size()) != kSeparator) continue;
+      final ? size : std::max(from, size - std::min(size, kLongestSeparator - 1));
+  // The next ":" and "%", where separators start.
+  const auto next = [&](char c, std::size_t at) {
+    const void* found = at < stop ? std::memchr(text_.data() + at, c, stop - at) : nullptr;
+    return found == nullptr
+               ? stop
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+  };
+  std::size_t colon = next(':', from);
+  std::size_t percent = next('%', from);
+  while (std::min(colon, percent) < stop) {
+    const std::size_t at = std::min(colon, percent);
+    if (at == colon) {
+      colon = next(':', at + 1);
+    } else {
+      percent = next('%', at + 1);
+    }
+    Form form = Form::Plain;
+    const std::size_t separator = SeparatorLength(text_.substr(at), true, form);
+    if (separator == 0) continue;
     for (const LinkScheme* scheme : LinkSchemes) {
       const std::string_view name = NameOf(*scheme);
-      if (colon < floor_ + name.size()) continue;
-      const std::size_t start = colon - name.size();
+      if (at < floor_ + name.size()) continue;
+      const std::size_t start = at - name.size();
       if (!EqualsAnyCase(text_.substr(start, name.size()), name)) continue;
-      CountLinesBefore(start);
-      link_.line = line_;
-      link_.column = bufferStart_ + start - lineStart_ + 1;
-      link_.text.assign(text_.substr(start, name.size() + kSeparator.size()));
-      prefixLength_ = link_.text.size();
-      link_.scheme = scheme;
-      siteTag_ = scheme->siteTag;
-      inTag_ = false;
-      inLink_ = true;
-      return colon + kSeparator.size();
+      return StartLink(*scheme, text_.substr(start, name.size()),
+                       static_cast<std::ptrdiff_t>(start), at, form, separator);
     }
   }
   return stop;
+}
+
+std::size_t LinkFinder::StartLink(const LinkScheme& scheme, std::string_view name,
+                                  std::ptrdiff_t start, std::size_t at, Form form,
+                                  std::size_t separatorLength) {
+  // A name before text_ lies within the link before, which holds no line end.
+  if (start >= 0) CountLinesBefore(static_cast<std::size_t>(start));
+  link_.line = line_;
+  link_.column = bufferStart_ + static_cast<std::uint64_t>(start) - lineStart_ + 1;
+  link_.text.assign(name);
+  link_.text.append(text_.substr(at, separatorLength));
+  link_.scheme = &scheme;
+  link_.tooLong = false;
+  prefixLength_ = link_.text.size();
+  form_ = form;
+  inTag_ = false;
+  inLink_ = true;
+  return at + separatorLength;
+}
+
+void LinkFinder::Append(std::string_view bytes) {
+  if (link_.tooLong) return;
+  if (link_.text.size() + bytes.size() > kLongestLink) {
+    link_.tooLong = true;
+    link_.text.resize(prefixLength_);
+    link_.text.shrink_to_fit();
+    return;
+  }
+  link_.text.append(bytes);
 }
 
 std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
@@ -179,38 +272,60 @@ std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
     const ByteTable& table = inTag_ ? kTagBytes : kRunBytes;
     if (table[static_cast<unsigned char>(text[at])]) {
       const std::size_t end = RunEnd(text, at, table);
-      link_.text.append(text.substr(at, end - at));
+      Append(text.substr(at, end - at));
       at = end;
       continue;
     }
     const std::string_view rest = text.substr(at);
+    const char c = rest.front();
+    if (c == ':' || c == '%') {
+      Form form = Form::Plain;
+      const std::size_t separator = SeparatorLength(rest, final, form);
+      if (separator == std::string_view::npos) return at;
+      if (separator > 0) {
+        // A scheme's name and separator within the run: the next link starts there.
+        const std::string_view run = std::string_view(link_.text).substr(prefixLength_);
+        const LinkScheme* next = link_.tooLong ? nullptr : SchemeNamedAtEnd(run);
+        if (next == nullptr) break;
+        const std::string name = link_.text.substr(link_.text.size() - NameOf(*next).size());
+        link_.text.resize(link_.text.size() - name.size());
+        EndLink(at);
+        at = StartLink(*next, name,
+                       static_cast<std::ptrdiff_t>(at) - static_cast<std::ptrdiff_t>(name.size()),
+                       at, form, separator);
+        continue;
+      }
+    }
     if (inTag_) break;
-    if (siteTag_ && link_.text.size() > prefixLength_) {
+    if (link_.scheme->siteTag && link_.text.size() > prefixLength_) {
       // A site tag: an ampersand, then a letter or digit.
-      const std::size_t length = AmpersandLength(rest, final);
-      if (length == std::string_view::npos || (rest.size() == length && length > 0 && !final)) {
+      const std::size_t length = AmpersandLength(rest, final, form_);
+      if (length == std::string_view::npos || (length > 0 && rest.size() == length && !final)) {
         return at;
       }
       if (length > 0 && rest.size() > length &&
           kTagBytes[static_cast<unsigned char>(rest[length])]) {
-        link_.text.append(rest.substr(0, length));
+        Append(rest.substr(0, length));
         inTag_ = true;
         at += length;
         continue;
       }
     }
-    if (rest.front() != '%') break;
-    if (rest.size() < 3 && !final) return at;
-    if (rest.size() < 3 || !IsTextEscape(rest)) break;
-    link_.text.append(rest.substr(0, 3));
-    at += 3;
+    // "\/", as a JSON string writes "/", and the escapes.
+    const std::size_t length = c == '\\' ? 2 : c == '%' ? 3 : 0;
+    if (length == 0) break;
+    if (rest.size() < length && !final) return at;
+    if (rest.size() < length) break;
+    if (c == '\\' ? rest[1] != '/' : !IsLinkEscape(rest, form_)) break;
+    Append(rest.substr(0, length));
+    at += length;
   }
   if (at < text.size() || final) EndLink(at);
   return at;
 }
 
 void LinkFinder::EndLink(std::size_t at) {
-  if (link_.text.size() > prefixLength_) sink_(link_);
+  if (link_.text.size() > prefixLength_ || link_.tooLong) sink_(link_);
   inLink_ = false;
   floor_ = at;
 }

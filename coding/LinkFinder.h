@@ -11,24 +11,34 @@ namespace linkcoder {
 
 struct LinkScheme;
 
+// The longest link that is read: real links are a few hundred bytes, and a
+// longer run is reported as too long rather than held and decoded.
+inline constexpr std::size_t kLongestLink = std::size_t{1} << 20;
+
 struct FoundLink {
-  // The link as it was found, escapes and all: ReadWildLink reads it.
+  // The link as it was found, escapes and all: ReadWildLink reads it. Only
+  // its prefix when it is too long.
   std::string text;
   std::uint64_t line;        // from 1; a line ends at LF
   std::uint64_t column;      // bytes from the start of the line to the link's, from 1
   const LinkScheme* scheme;  // the one its prefix names
+  bool tooLong = false;      // longer than kLongestLink
 
   bool operator==(const FoundLink&) const = default;
 };
 
-// A link is a scheme's link prefix in any case ("thunder://", "FLASHGET://")
-// and then what a link can hold: the Base64 alphabet and "=", URL-safe
-// Base64's "-" and "_", the escapes "%3D", "%2B" and "%2F", and for a scheme
-// with site tags one ampersand ("&", "&amp;" or "%26") and the letters and
-// digits after it. It ends at the
-// first byte it cannot hold (a quote, "<", a space, "." or any byte of a
-// character that is not ASCII), so "href=\"thunder://…\"" and a link at the end
-// of a sentence come out clean. A prefix with nothing after it is no link.
+// A link is a scheme's name in any case and its "://" ("thunder://",
+// "FLASHGET://"), written as a JSON string writes it (":\/\/") or
+// percent-encoded whole in a query string ("%3A%2F%2F"), and then what a link
+// can hold: the Base64 alphabet and "=", URL-safe Base64's "-" and "_", "\/",
+// the escapes "%3D", "%2B" and "%2F" (any escape in a link percent-encoded
+// whole), and for a scheme with site tags one ampersand ("&", "&amp;" or
+// "%26"; "%26" alone in a percent-encoded link, where "&" starts the next
+// parameter) and the letters and digits after it. It ends at the first byte
+// it cannot hold (a quote, "<", a space, "." or any byte of a character that
+// is not ASCII), so "href=\"thunder://…\"" and a link at the end of a
+// sentence come out clean; a scheme's name and "://" within it start the next
+// link ("…Wg==thunder://…"). A prefix with nothing after it is no link.
 //
 // The text arrives in pieces of any size, cut anywhere; the links found are the
 // same however it is cut, and what is held is never more than the longest link.
@@ -43,12 +53,20 @@ class LinkFinder {
   // Ends the text and hands on the link it may end with.
   void Finish();
 
+  // How a link's prefix was written.
+  enum class Form { Plain, Json, Percent };
+
  private:
   // Each works on text_; `final`: no more text comes. Scan returns how much
   // of text_ is decided, the others where in text_ they stopped.
   std::size_t Scan(bool final);
   std::size_t Search(std::size_t from, bool final);
   std::size_t ReadLink(std::size_t from, bool final);
+  // Starts a link of `scheme` whose name starts at `start` in text_ (before
+  // text_ when it is negative) and whose separator of `form` is at `at`.
+  std::size_t StartLink(const LinkScheme& scheme, std::string_view name, std::ptrdiff_t start,
+                        std::size_t at, Form form, std::size_t separatorLength);
+  void Append(std::string_view bytes);
   void EndLink(std::size_t at);
   void CountLinesBefore(std::size_t index);
   // Holds on to what is undecided: text_ from `keep` on.
@@ -64,8 +82,8 @@ class LinkFinder {
   std::uint64_t line_ = 1;
   std::uint64_t lineStart_ = 0;  // offset of the first byte of line_
   bool inLink_ = false;
-  bool siteTag_ = false;  // the link's scheme ends its links in a site tag
   bool inTag_ = false;
+  Form form_ = Form::Plain;
   std::size_t prefixLength_ = 0;
   FoundLink link_;
 };

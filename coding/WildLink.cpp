@@ -3,6 +3,7 @@
 #include <array>
 
 #include "AsciiCase.h"
+#include "link_schemes.h"
 
 namespace linkcoder {
 namespace {
@@ -47,21 +48,66 @@ Escape EscapeAt(std::string_view text) {
   return {};
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = AsciiLower(c);
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Whether `text` starts with a scheme's name and "%3A%2F%2F": a link
+// percent-encoded whole, as a query string holds it.
+bool IsPercentEncodedLink(std::string_view text) {
+  constexpr std::string_view kSeparator = "%3A%2F%2F";
+  for (const LinkScheme* scheme : LinkSchemes) {
+    const std::string_view name = scheme->linkPrefix.substr(0, scheme->linkPrefix.find(':'));
+    if (StartsWithAnyCase(text, name) && StartsWithAnyCase(text.substr(name.size()), kSeparator)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `text` with every "%" and two hex digits as the byte they stand for.
+std::string PercentDecoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '%' && at + 2 < text.size() && HexValue(text[at + 1]) >= 0 &&
+        HexValue(text[at + 2]) >= 0) {
+      decoded.push_back(static_cast<char>(HexValue(text[at + 1]) * 16 + HexValue(text[at + 2])));
+      at += 2;
+    } else {
+      decoded.push_back(text[at]);
+    }
+  }
+  return decoded;
+}
+
 }  // namespace
 
 std::string_view ReadWildLink(std::string_view text, std::string& room) {
   text = Trimmed(text);
-  if (text.find_first_of("&%-_") == std::string_view::npos) return text;
+  if (text.find_first_of("&%-_\\") == std::string_view::npos) return text;
+  // A link percent-encoded whole is read whole first; what it held escaped
+  // once more ("%253D") is read below.
+  std::string whole;
+  if (IsPercentEncodedLink(text)) {
+    whole = PercentDecoded(text);
+    text = whole;
+  }
   room.clear();
   for (std::size_t at = 0; at < text.size();) {
     const char c = text[at];
     if (const Escape escape = EscapeAt(text.substr(at)); escape.length > 0) {
       room.push_back(escape.character);
       at += escape.length;
-      continue;
+    } else if (c == '\\' && text.substr(at + 1).starts_with('/')) {
+      room.push_back('/');  // as a JSON string writes it
+      at += 2;
+    } else {
+      room.push_back(c == '-' ? '+' : c == '_' ? '/' : c);
+      ++at;
     }
-    room.push_back(c == '-' ? '+' : c == '_' ? '/' : c);
-    ++at;
   }
   return room;
 }

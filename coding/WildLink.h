@@ -9,8 +9,10 @@ namespace linkcoder {
 
 // `text` read as the link it stands for: the white space around it dropped
 // (spaces, tabs, line ends, and in UTF-8 U+00A0, U+200B, U+FEFF and U+3000);
-// "&amp;" read as "&"; "%3D", "%2B", "%2F" and "%26", in either case, as "=",
-// "+", "/" and "&"; URL-safe Base64's "-" and "_" as "+" and "/". The prefix
+// a link percent-encoded whole ("thunder%3A%2F%2F…", in any case, as a query
+// string holds it) percent-decoded; "&amp;" read as "&"; "%3D", "%2B", "%2F"
+// and "%26", in either case, as "=", "+", "/" and "&"; "\/" as "/", as a JSON
+// string writes it; URL-safe Base64's "-" and "_" as "+" and "/". The prefix
 // in any case and missing padding are the decoder's part. Returns a part of
 // `text` itself when nothing else changes, else the link made in `room`.
 std::string_view ReadWildLink(std::string_view text, std::string& room);

@@ -98,8 +98,28 @@ const std::vector<BoundaryCase> kBoundaryCases = {
     {"PrefixAloneIsNoLink", "thunder:// and qqdl://, Flashget://&x", {}},
     {"NameWithoutSlashesIsNoLink", "thunder:QUFh qqdl:/YWJj http://x", {}},
     {"InsideALongerWord", "xthunder://QUFh", {{"thunder://QUFh", 1, 2, &Thunder}}},
-    // Links run together are read as one, up to the first byte it cannot hold.
-    {"LinksRunTogether", "qqdl://YWJjqqdl://YWJj", {{"qqdl://YWJjqqdl", 1, 1, &QQXuanfeng}}},
+    // A scheme's name and separator within a link start the next one.
+    {"LinksRunTogether",
+     "qqdl://YWJjqqdl://YWJj thunder://QUFhWg==Flashget://QQ==&abcTHUNDER://QUFh",
+     {{"qqdl://YWJj", 1, 1, &QQXuanfeng},
+      {"qqdl://YWJj", 1, 12, &QQXuanfeng},
+      {"thunder://QUFhWg==", 1, 24, &Thunder},
+      {"Flashget://QQ==&abc", 1, 42, &FlashGet},
+      {"THUNDER://QUFh", 1, 61, &Thunder}}},
+    {"LinksRunTogetherInAQuery",
+     "u=qqdl%3A%2F%2FYWJjqqdl%3a%2f%2fYWJj&v=1",
+     {{"qqdl%3A%2F%2FYWJj", 1, 3, &QQXuanfeng}, {"qqdl%3a%2f%2fYWJj", 1, 20, &QQXuanfeng}}},
+    // A whole link percent-encoded in a query string: any escape, "%26" before
+    // a tag, "&" the query's next parameter.
+    {"PercentEncodedInAQuery",
+     "go.php?url=thunder%3A%2F%2FQUFh%2BYmNa%3D%3D&from=x "
+     "FLASHGET%3A%2F%2FW0ZM%3D%26tornave&x",
+     {{"thunder%3A%2F%2FQUFh%2BYmNa%3D%3D", 1, 12, &Thunder},
+      {"FLASHGET%3A%2F%2FW0ZM%3D%26tornave", 1, 53, &FlashGet}}},
+    // In a JavaScript or JSON string "/" may be written "\/".
+    {"InAJsonString",
+     "{\"url\":\"thunder:\\/\\/QUFh\\/YmNa\\/Wg==\",\"u\":\"qqdl://YW\\/j\"}",
+     {{"thunder:\\/\\/QUFh\\/YmNa\\/Wg==", 1, 9, &Thunder}, {"qqdl://YW\\/j", 1, 44, &QQXuanfeng}}},
     {"LinkAfterALinkEndedAtAColon",
      "qqdl://YWJj:qqdl://YWJj",
      {{"qqdl://YWJj", 1, 1, &QQXuanfeng}, {"qqdl://YWJj", 1, 13, &QQXuanfeng}}},
@@ -134,12 +154,23 @@ TEST(LinkFinder, FindsTheSameLinksWhereverTheTextIsCut) {
 }
 
 TEST(LinkFinder, HoldsALinkLongerThanAnyPiece) {
-  const std::string payload(1 << 20, 'A');
+  const std::string payload(kLongestLink - 7, 'A');
   std::vector<std::size_t> cuts;
   for (std::size_t cut = 1000; cut < payload.size(); cut += 4093) cuts.push_back(cut);
   const std::vector<FoundLink> links = FindInPieces("see qqdl://" + payload + "\n", cuts);
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0], (FoundLink{"qqdl://" + payload, 1, 5, &QQXuanfeng}));
+}
+
+TEST(LinkFinder, ReportsALinkLongerThanItReadsWithoutHoldingIt) {
+  const std::string payload(kLongestLink, 'A');
+  std::vector<std::size_t> cuts;
+  for (std::size_t cut = 1000; cut < payload.size(); cut += 4093) cuts.push_back(cut);
+  const std::vector<FoundLink> links =
+      FindInPieces("\nsee qqdl://" + payload + " qqdl://YWJj", cuts);
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0], (FoundLink{"qqdl://", 2, 5, &QQXuanfeng, true}));
+  EXPECT_EQ(links[1], (FoundLink{"qqdl://YWJj", 2, 13 + payload.size(), &QQXuanfeng}));
 }
 
 TEST(LinkFinder, CountsLinesAcrossPieces) {

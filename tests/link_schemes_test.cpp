@@ -217,6 +217,13 @@ const std::vector<std::pair<std::string, LinkDecodeResult>> kWildCases = {
     {"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0&tornave", Decoded("abc")},
     {"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0", Decoded("abc")},
     {"QQDL://YWJj", Decoded("abc")},
+    // Percent-encoded whole, as a query string holds a link, once or twice;
+    // written as a JSON string writes "/".
+    {"thunder%3A%2F%2F" + kAbcThunder + "%3D%3D", Decoded("abc")},
+    {"thunder%3A%2F%2F" + kAbcThunder + "%253D%253d", Decoded("abc")},
+    {"FLASHGET%3a%2f%2fW0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0%3D%3D%26tornave", Decoded("abc")},
+    {"thunder:\\/\\/" + kAbcThunder + "==", Decoded("abc")},
+    {"qqdl://Pz8\\/Pw==", Decoded("????")},
     // Still no address without the wrapper, nor of what is no link.
     {"thunder://aHR0cDovLzEyNy4wLjAuMS9hLnppcA", WrongScheme(Thunder)},
     {"http://example.com/a.zip", {LinkDecodeStatus::WrongScheme, "", UnknownSchemeMessage}},
