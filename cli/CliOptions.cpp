@@ -39,9 +39,10 @@ ScanFormat ScanFormatNamed(std::string_view name) {
       {"address", ScanFormat::Address},
       {"tsv", ScanFormat::Tsv},
       {"json", ScanFormat::Json},
+      {"aria2", ScanFormat::Aria2},
   };
   if (const ScanFormat* format = ValueNamed(kNames, name)) return *format;
-  throw UsageError("unknown format '" + std::string(name) + "' (address, tsv or json)");
+  throw UsageError("unknown format '" + std::string(name) + "' (address, tsv, json or aria2)");
 }
 
 class ArgumentCursor {
@@ -86,7 +87,7 @@ const std::string_view kUsage =
     "Usage: linkcoder-cli encode --scheme SCHEME [--charset CHARSET] [TEXT...]\n"
     "       linkcoder-cli decode [--scheme SCHEME] [--charset CHARSET] [LINK...]\n"
     "       linkcoder-cli encode|decode [--scheme SCHEME] --raw\n"
-    "       linkcoder-cli scan [--format address|tsv|json] [--unique] [FILE...]\n"
+    "       linkcoder-cli scan [--format address|tsv|json|aria2] [--unique] [FILE...]\n"
     "       linkcoder-cli convert --to SCHEME [LINK...]\n"
     "       linkcoder-cli --help | --version\n"
     "\n"
@@ -113,8 +114,11 @@ const std::string_view kUsage =
     "  --format FORMAT    scan: address (one per line, ready for 'aria2c -i -';\n"
     "                     bytes that are no UTF-8 text, spaces and control\n"
     "                     characters as %XX),\n"
-    "                     tsv (link, scheme, address, file name) or json (one\n"
+    "                     tsv (link, scheme, address, file name), json (one\n"
     "                     object per line, the same plus input, line and column)\n"
+    "                     or aria2 (for 'aria2c -i -': each address aria2 fetches\n"
+    "                     and its file name made safe as out=, so that a GBK name\n"
+    "                     arrives as its text)\n"
     "  --unique           scan: each address once, where it is first found (the\n"
     "                     addresses seen are kept in memory)\n"
     "  --to SCHEME        convert: the scheme of the links to write\n"

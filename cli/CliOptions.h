@@ -16,7 +16,7 @@ namespace linkcoder::cli {
 enum class Command { Encode, Decode, Scan, Convert, Help, Version };
 
 // What scan prints for each link.
-enum class ScanFormat { Address, Tsv, Json };
+enum class ScanFormat { Address, Tsv, Json, Aria2 };
 
 struct CliOptions {
   Command command = Command::Help;

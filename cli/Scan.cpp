@@ -11,14 +11,23 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "AsciiCase.h"
 #include "FileName.h"
-#include "LinkFinder.h"
+#include "LinkScanner.h"
 #include "Utf8.h"
 
 namespace linkcoder::cli {
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+
+// The addresses aria2 downloads; ed2k:// and the rest it does not.
+bool Aria2Fetches(std::string_view address) {
+  for (const std::string_view scheme : {"http://", "https://", "ftp://", "sftp://", "magnet:"}) {
+    if (StartsWithAnyCase(address, scheme)) return true;
+  }
+  return false;
+}
 
 // A file opened for reading, closed when it goes.
 class InputFile {
@@ -45,12 +54,16 @@ class LinkPrinter {
   // `name` names the input in messages and in JSON; empty for standard input.
   void Print(const FoundLink& link, std::string_view name) {
     found_ = true;
+    if (link.tooLong) {
+      Report(link, name, "the link is longer than 1 MiB, which no real link is; it is not decoded");
+      return;
+    }
     const DecodedLink decoded = DecodeLinkInto(link.scheme, link.text, LinkReading::Wild, room_);
     std::string_view failure = decoded.message;
     const std::string fileName = failure.empty() && options_.format != ScanFormat::Address
                                      ? FileNameOf(decoded.address)
                                      : std::string();
-    if (failure.empty()) failure = WhatTheFormatCannotShow(fileName);
+    if (failure.empty()) failure = WhatTheFormatCannotShow(decoded.address, fileName);
     if (!failure.empty()) {
       Report(link, name, failure);
       return;
@@ -67,6 +80,15 @@ class LinkPrinter {
           out_.Write("\t");
         }
         out_.Write(fileName);
+        break;
+      case ScanFormat::Aria2:
+        // aria2's input file: the address, then its options indented below it.
+        out_.Write(address);
+        if (const std::string safe = SafeFileName(fileName);
+            !safe.empty() && !StartsWithAnyCase(decoded.address, "magnet:")) {
+          out_.Write("\n  out=");
+          out_.Write(safe);
+        }
         break;
       case ScanFormat::Json:
         // One object whose members keep their order and their room from link to link.
@@ -93,14 +115,21 @@ class LinkPrinter {
     errors_.Flush();
   }
 
+  bool Found() const { return found_; }
+
   ExitStatus Status() const {
     if (readFailed_) return kStreamFailed;
     return found_ && !decodeFailed_ ? kSuccess : kDecodeFailed;
   }
 
  private:
-  // Why `fileName` cannot be written in the format, or nothing.
-  std::string_view WhatTheFormatCannotShow(std::string_view fileName) const {
+  // Why `address` and its `fileName` cannot be written in the format, or nothing.
+  std::string_view WhatTheFormatCannotShow(std::string_view address,
+                                           std::string_view fileName) const {
+    if (options_.format == ScanFormat::Aria2 && !Aria2Fetches(address)) {
+      return "aria2 fetches only http, https, ftp, sftp and magnet addresses; use --format tsv "
+             "or json";
+    }
     if (options_.format == ScanFormat::Tsv && HasLineBreak(fileName)) {
       return "the file name holds a line break, which a tsv field cannot hold; use --format json";
     }
@@ -135,7 +164,7 @@ class LinkPrinter {
 // input only; a write that fails ends the scan.
 void ScanInput(int fd, std::string_view name, LinkPrinter& printer) {
   std::exception_ptr writeFailure;
-  LinkFinder finder([&](const FoundLink& link) {
+  LinkScanner finder([&](const FoundLink& link) {
     try {
       printer.Print(link, name);
     } catch (...) {
@@ -173,6 +202,8 @@ ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter&
     ScanInput(file->Fd(), input, printer);
   }
   out.Flush();
+  // No output and status 1 say it to a script; a person at a terminal is told.
+  if (!printer.Found() && isatty(STDERR_FILENO)) errors.Write("linkcoder-cli: no link found\n");
   return printer.Status();
 }
 

@@ -9,6 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "LinkFinder.h"
+#include "LinkScanner.h"
 #include "link_schemes.h"
 
 namespace {
@@ -45,7 +46,26 @@ std::size_t OffsetOf(std::string_view text, const FoundLink& link) {
 
 bool IsLinkByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/' || c == '=' || c == '&' || c == '-' || c == '_' || c == '%' || c == ';';
+         c == '/' || c == '=' || c == '&' || c == '-' || c == '_' || c == '%' || c == ';' ||
+         c == '\\';
+}
+
+// How long the separator after the scheme's name is, in any of its forms; 0
+// for none.
+std::size_t SeparatorLength(std::string_view rest) {
+  for (const std::string_view separator : {"://", ":\\/\\/", "%3a%2f%2f"}) {
+    if (Lowered(rest.substr(0, separator.size())) == separator) return separator.size();
+  }
+  return 0;
+}
+
+std::vector<FoundLink> Scan(std::string_view text, std::size_t pieceSize) {
+  std::vector<FoundLink> links;
+  linkcoder::LinkScanner scanner([&links](const FoundLink& link) { links.push_back(link); });
+  for (std::size_t at = 0; at < text.size(); at += pieceSize)
+    scanner.Feed(text.substr(at, pieceSize));
+  scanner.Finish();
+  return links;
 }
 
 }  // namespace
@@ -58,14 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<FoundLink> links = Find(text, text.size() + 1);
   FUZZ_CHECK(Find(text, pieceSize) == links);
   FUZZ_CHECK(Find(text, 1) == links);
+  FUZZ_CHECK(Scan(text, pieceSize) == Scan(text, text.size() + 1));
 
   std::size_t previousEnd = 0;
   for (const FoundLink& link : links) {
     const linkcoder::LinkScheme* scheme = link.scheme;
-    FUZZ_CHECK(scheme != nullptr && linkcoder::FindLinkScheme(link.text) == scheme);
-    const std::size_t prefixLength = scheme->linkPrefix.size();
-    FUZZ_CHECK(link.text.size() > prefixLength);
-    FUZZ_CHECK(Lowered(link.text.substr(0, prefixLength)) == Lowered(scheme->linkPrefix));
+    FUZZ_CHECK(scheme != nullptr);
+    const std::string_view name =
+        std::string_view(scheme->linkPrefix).substr(0, scheme->linkPrefix.find(':'));
+    FUZZ_CHECK(Lowered(link.text.substr(0, name.size())) == Lowered(name));
+    const std::size_t separator = SeparatorLength(std::string_view(link.text).substr(name.size()));
+    FUZZ_CHECK(separator > 0);
+    const std::size_t prefixLength = name.size() + separator;
+    FUZZ_CHECK(link.tooLong ? link.text.size() == prefixLength : link.text.size() > prefixLength);
     FUZZ_CHECK(std::ranges::all_of(link.text.substr(prefixLength), IsLinkByte));
     FUZZ_CHECK(std::ranges::count(link.text, '&') <= (scheme->siteTag ? 1 : 0));
     FUZZ_CHECK(std::ranges::count(link.text, ';') <= (scheme->siteTag ? 1 : 0));
@@ -74,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(offset >= previousEnd);
     FUZZ_CHECK(text.substr(offset, prefixLength) == link.text.substr(0, prefixLength));
     // The link is the bytes it was found as.
-    FUZZ_CHECK(text.substr(offset, link.text.size()) == link.text);
+    if (!link.tooLong) FUZZ_CHECK(text.substr(offset, link.text.size()) == link.text);
     previousEnd = offset + link.text.size();
     linkcoder::LinkRoom room;
     const linkcoder::DecodedLink decoded =

@@ -104,6 +104,30 @@ std::string FileNameOf(std::string_view address) {
   return shown.data() == room.data() ? std::move(room) : std::move(name.data);
 }
 
+std::string SafeFileName(std::string_view name) {
+  // What a file system takes as a name: 255 bytes.
+  constexpr std::size_t kLongestName = 255;
+  constexpr std::size_t kLongestKeptExtension = 16;
+  std::string safe;
+  safe.reserve(name.size());
+  bool leading = true;  // only "." and "-" so far
+  for (const char c : name) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    leading = leading && (c == '.' || c == '-');
+    const bool unsafe = c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F || leading;
+    safe.push_back(unsafe ? '_' : c);
+  }
+  if (safe.size() <= kLongestName) return safe;
+  const std::size_t dot = safe.rfind('.');
+  const std::string extension =
+      dot != std::string::npos && safe.size() - dot <= kLongestKeptExtension ? safe.substr(dot)
+                                                                             : std::string();
+  // Back to the start of a character: UTF-8 continuation bytes are 10xxxxxx.
+  std::size_t cut = kLongestName - extension.size();
+  while (cut > 0 && (static_cast<std::uint8_t>(safe[cut]) & 0xC0) == 0x80) --cut;
+  return safe.substr(0, cut) + extension;
+}
+
 std::string_view PrintableAddress(std::string_view address, std::string& room) {
   const auto printableAscii = [](char c) { return c > 0x20 && c < 0x7F; };
   if (std::all_of(address.begin(), address.end(), printableAscii)) return address;

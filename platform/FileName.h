@@ -15,6 +15,13 @@ namespace linkcoder {
 // ("http://example.com/").
 std::string FileNameOf(std::string_view address);
 
+// `name` (as FileNameOf gives it) as the name of a file in a folder it must
+// not leave: each "/", "\" and control character as "_", and a leading "." or
+// "-" too, so that it is no hidden file, no option and never "." or ".."; cut
+// to at most 255 bytes at a character, keeping a short extension. Empty stays
+// empty: the downloader names the file itself.
+std::string SafeFileName(std::string_view name);
+
 // `address` as one line of text that a person reads and a downloader takes:
 // as it is where it reads as UTF-8 text (BytesToText would take it so), with
 // each space and each character that would disguise it (control characters,

@@ -20,6 +20,8 @@ packages=(
   zsh fish locales
   # benchmarks
   hyperfine time
+  # the downloader that scan --format aria2 feeds, tested for real
+  aria2
   # the library in WebAssembly, the browser extension and its tests in a real browser
   emscripten nodejs chromium jq zip
 )

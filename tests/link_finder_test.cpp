@@ -6,6 +6,7 @@
 
 #include "CaseTables.h"
 #include "LinkFinder.h"
+#include "LinkScanner.h"
 #include "link_schemes.h"
 
 namespace linkcoder {
@@ -181,6 +182,70 @@ TEST(LinkFinder, CountsLinesAcrossPieces) {
   for (std::size_t cut = 7; cut < text.size(); cut += 7) cuts.push_back(cut);
   EXPECT_EQ(FindInPieces(text, cuts),
             (std::vector<FoundLink>{{"qqdl://YWJj", 1001, 5, &QQXuanfeng}}));
+}
+
+// `text` as UTF-16 of the byte order asked for, each character ASCII.
+std::string Utf16(std::string_view text, bool littleEndian) {
+  std::string units;
+  for (const char c : text) {
+    units += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return units;
+}
+
+std::vector<FoundLink> ScanInPieces(std::string_view bytes, std::size_t piece) {
+  std::vector<FoundLink> links;
+  LinkScanner scanner([&links](const FoundLink& link) { links.push_back(link); });
+  for (std::size_t at = 0; at < bytes.size(); at += piece) scanner.Feed(bytes.substr(at, piece));
+  scanner.Finish();
+  return links;
+}
+
+TEST(LinkScanner, ReadsUtf16AndCountsTheFilesBytes) {
+  const std::string text = "x qqdl://YWJj\n\"thunder://QUFh\"";
+  const std::vector<FoundLink> inBytes = {{"qqdl://YWJj", 1, 3, &QQXuanfeng},
+                                          {"thunder://QUFh", 2, 2, &Thunder}};
+  const std::vector<FoundLink> inUnits = {{"qqdl://YWJj", 1, 5, &QQXuanfeng},
+                                          {"thunder://QUFh", 2, 3, &Thunder}};
+  // The mark counts as the unit it is.
+  const std::vector<FoundLink> afterMark = {{"qqdl://YWJj", 1, 7, &QQXuanfeng},
+                                            {"thunder://QUFh", 2, 3, &Thunder}};
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<FoundLink> links;
+  } cases[] = {
+      {"Utf8", text, inBytes},
+      {"Utf8WithMark", "\xEF\xBB\xBF" + text, {{"qqdl://YWJj", 1, 6, &QQXuanfeng}, inBytes[1]}},
+      {"LittleEndian", Utf16(text, true), inUnits},
+      {"BigEndian", Utf16(text, false), inUnits},
+      {"LittleEndianWithMark", "\xFF\xFE" + Utf16(text, true), afterMark},
+      {"BigEndianWithMark", "\xFE\xFF" + Utf16(text, false), afterMark},
+      // Chinese around the links, after a mark: those units end a link.
+      {"MarkAndChinese",
+       "\xFF\xFE" + Utf16("qqdl://YWJj", true) + "\x7E\x4E" + Utf16("qqdl://YWJj", true),
+       {{"qqdl://YWJj", 1, 3, &QQXuanfeng}, {"qqdl://YWJj", 1, 27, &QQXuanfeng}}},
+      // A zero in every other byte but one: bytes.
+      {"NotQuiteUtf16", Utf16("qqdl://YWJj", true).replace(5, 1, "x"), {}},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, c.bytes.size() + 1}) {
+      EXPECT_EQ(ScanInPieces(c.bytes, piece), c.links) << c.name << " in pieces of " << piece;
+    }
+  }
+}
+
+TEST(LinkScanner, DecidesOnTheFirstFourKibibytes) {
+  // ASCII alone in UTF-16 for 4 KiB, then a link after a Chinese character.
+  const std::string bytes =
+      Utf16(std::string(2048, ' '), true) + "\x7E\x4E" + Utf16("qqdl://YWJj", true);
+  EXPECT_EQ(ScanInPieces(bytes, 1000),
+            (std::vector<FoundLink>{{"qqdl://YWJj", 1, 4099, &QQXuanfeng}}));
+  // Zeros that stop short of 4 KiB are no UTF-16: a NUL-padded record.
+  const std::string padded =
+      Utf16(std::string(100, ' '), true) + std::string(5000, 'x') + " qqdl://YWJj";
+  EXPECT_EQ(ScanInPieces(padded, 1000),
+            (std::vector<FoundLink>{{"qqdl://YWJj", 1, 5202, &QQXuanfeng}}));
 }
 
 }  // namespace

@@ -157,6 +157,53 @@ TEST(CliScan, UniquePrintsEachAddressOnceWhereItIsFirstFound) {
   EXPECT_EQ(run.status, 0);
 }
 
+// `text` as UTF-16, as an editor saves a file as "Unicode", each character ASCII.
+std::string Utf16(std::string_view text, bool littleEndian) {
+  std::string units;
+  for (const char c : text) units += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+  return units;
+}
+
+// The links that pages hide, each found and decoded.
+TEST(CliScan, FindsTheLinksPagesHide) {
+  const std::string abc = "thunder://QUFhYmNaWg==";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"PercentEncodedInARedirect",
+       "<a href=\"go.php?url=thunder%3A%2F%2FQUFhYmNaWg%3D%3D&amp;from=x\">", "abc\n", ""},
+      {"PercentEncodedWithASiteTag",
+       "?u=FlashGet%3a%2f%2fW0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0%3D%3D%26tornave&v=1", "abc\n", ""},
+      {"InAJavaScriptString", "var u = \"thunder:\\/\\/QUFhYmNaWg==\";", "abc\n", ""},
+      {"BackToBack", abc + abc + "qqdl://YWJj", "abc\nabc\nabc\n", ""},
+      {"Utf16LittleEndianWithMark", "\xFF\xFE" + Utf16("see " + abc + "\r\n", true), "abc\n", ""},
+      {"Utf16BigEndian", Utf16("see " + abc + "\r\n", false), "abc\n", ""},
+      {"Utf16BrokenLink", "\xFF\xFE" + Utf16("\n x qqdl://YWJjY", true), "",
+       "linkcoder-cli: line 2, column 7: 请确认你输入的没有空格！\n"},
+      {"TooLong", "\n  qqdl://" + std::string((std::size_t{1} << 20) + 1, 'A') + " " + abc, "abc\n",
+       "linkcoder-cli: line 2, column 3: the link is longer than 1 MiB, which no real link is; it "
+       "is not decoded\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Cli({"scan"}, c.input);
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.status, c.err.empty() ? 0 : 1) << c.name;
+  }
+}
+
+TEST(CliScan, SaysSoWhenNoLinkIsFoundOnATerminal) {
+  // script(1) gives the program a terminal; its output is the terminal's.
+  const CliRun run = RunProcess(
+      "/usr/bin/script", {"-qec", "\"" LINKCODER_CLI "\" scan < /dev/null", "/dev/null"}, "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "linkcoder-cli: no link found\r\n");
+  EXPECT_EQ(Cli({"scan"}, "no link").err, "");
+}
+
 TEST(CliScan, ExitStatusSaysWhatWasFound) {
   const struct {
     std::vector<std::string> arguments;
