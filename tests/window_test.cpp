@@ -379,6 +379,18 @@ TEST(WindowCommandLine, AnswersHelpAndVersionAndSaysWhenThereIsNoDisplay) {
       {{QStringLiteral("-v")}, true, 0, "linkcoder 1."},
       {{QStringLiteral("--help")}, false, 0, "Usage: "},
       {{QStringLiteral("--help-all")}, false, 0, "Usage: "},
+      // Qt's own options are the window's: they stop neither, and need no display.
+      {{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--version")},
+       false,
+       0,
+       "linkcoder 1."},
+      {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--help")},
+       false,
+       0,
+       "Usage: "},
+      {{QStringLiteral("--help"), QStringLiteral("-reverse")}, false, 0, "Usage: "},
+      // One word after one dash, not -r -e -v (--version) run together.
+      {{QStringLiteral("-reverse")}, false, 1, "linkcoder: no display"},
       {{QStringLiteral("thunder://QUFhYmNaWg==")}, false, 1, "linkcoder: no display"},
   };
   for (const CommandLineCase& c : cases) {

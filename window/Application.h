@@ -18,7 +18,8 @@ void NameApplication();
 std::optional<QString> StartingInput(const QStringList& arguments);
 
 // For --help and --version (and their short forms): prints the usage or the
-// version and gives the exit status 0; nothing for any other command line.
+// version and gives the exit status 0, whatever Qt's own options ("-style
+// Fusion", "-reverse") stand beside them; nothing for any other command line.
 std::optional<int> AnswerHelpOrVersion(int argc, char** argv);
 
 // The application, or, when there is no display to open a window on, a
