@@ -277,7 +277,10 @@ TEST_F(WindowTest, AFailedDecodeShowsItsMessageAndKeepsTheOutput) {
     EXPECT_EQ(seen.title, QStringLiteral("linkcoder"));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(seen.okText, Utf8("确定"));  // in the C and an English locale too
     EXPECT_TRUE(seen.applicationModal);
+    EXPECT_FALSE(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(seen.flags.testFlag(Qt::WindowCloseButtonHint));
     // Room for the whole title beside a window manager's title-bar buttons.
     EXPECT_GE(seen.width, QFontMetrics(form_.font()).horizontalAdvance(seen.title) + 150);
     EXPECT_EQ(Memo2().toPlainText(), QStringLiteral("kept"));

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -14,6 +17,15 @@ void NameApplication() {
   QApplication::setApplicationName(QStringLiteral("linkcoder"));
   QApplication::setApplicationVersion(QStringLiteral(LINKCODER_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("linkcoder"));
+}
+
+void TranslateQtIntoChinese() {
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  // Without Qt's translations installed its texts stay English.
+  if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(translator.release());
 }
 
 std::optional<QString> StartingInput(const QStringList& arguments) {

@@ -11,6 +11,10 @@
 // gives it its version and desktop entry.
 void NameApplication();
 
+// Qt's own texts (the message box's 确定) in Simplified Chinese, as the rest of
+// the window is, whatever the locale.
+void TranslateQtIntoChinese();
+
 // What the input box starts with for the program's arguments (without the
 // program's name): nothing but the prompt without any; one argument as it
 // is, with a link prefix in the schemes' own spelling; more than one joined
