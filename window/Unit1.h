@@ -16,7 +16,9 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // `input`, when given, takes the place of the prompt in the input box.
+  // `input`, when given, takes the place of the prompt in the input box. The
+  // focus starts on the decode button of the input's scheme, as decoding
+  // without a scheme finds it, so that Return decodes it; else on 迅雷解密.
   explicit TForm1(const std::optional<QString>& input = std::nullopt, QWidget* parent = nullptr);
   ~TForm1() override;
 
