@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QUrl>
@@ -64,6 +65,17 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::TakeLink(const QString& link) {
+  ui->Memo1->ReplaceText(link);
+  DecodeButtonFor(*ui, ui->Memo1->LinkText()).setFocus();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  // A message box still open stays in front of the window it blocks.
+  QWidget* front = QApplication::activeModalWidget();
+  if (front == nullptr) front = this;
+  front->raise();
+  front->activateWindow();
+}
 
 void TForm1::Button1Click() { ShowDecoded(linkcoder::Thunder, *ui->Memo1, *ui->Memo2); }
 void TForm1::Button2Click() { ShowDecoded(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }

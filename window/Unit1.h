@@ -22,6 +22,12 @@ class TForm1 : public QWidget {
   explicit TForm1(const std::optional<QString>& input = std::nullopt, QWidget* parent = nullptr);
   ~TForm1() override;
 
+ public slots:
+  // A link that a later start of the program hands over: it goes into the
+  // input box as an edit (Ctrl+Z brings back what it replaced), the window
+  // comes to the front, and the focus goes to the decode button of its scheme.
+  void TakeLink(const QString& link);
+
  private slots:
   void Button1Click();
   void Button2Click();
