@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # $program is the sourcing script's
 # What the end-to-end tests of the window share; sourced with $program set,
 # inside xvfb-run and a window manager. Sizes scale with $QT_SCALE_FACTOR.
 
