@@ -162,17 +162,18 @@ copy_out
 echo "window e2e: a second start handed $flashget_link over in $took ms; Return decoded it"
 
 # A window that crashed leaves its socket: a new window starts all the same and
-# takes the links of later starts.
+# takes the links of later starts, minimised or not.
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 start_window "$qqdl_link"
+xdotool windowminimize --sync "$wid"
 "$program" "$link" || fail "the start after the crash failed"
 [ "$(xdotool search --onlyvisible --name quorvin | wc -l)" = 1 ] || fail "the start after the crash opened a window"
 wait_until_active
 xdotool key Return                                   # 迅雷解密
 pause
 copy_out
-echo "window e2e: after a crash a new window started and took the next start's link"
+echo "window e2e: after a crash a new window started, and minimised took the next start's link"
 
 # A window that does not answer (stopped) loses no link: after a few seconds the
 # start opens a window of its own with the link.
