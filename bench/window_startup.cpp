@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NameApplication();
+  TranslateQtIntoChinese();
   TForm1 form;
   QuitAfterFirstFrame(form);
   form.show();

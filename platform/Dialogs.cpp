@@ -29,6 +29,9 @@ void ShowMessage(std::string_view message) {
                   QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
                   QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
+  // A title bar with the window menu and a close button, and no button to minimise or maximise.
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   FitTitle(box);
   box.exec();
 }

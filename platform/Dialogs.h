@@ -4,5 +4,6 @@
 #include <string_view>
 
 // Shows `message` (UTF-8) with one OK button and no icon, titled with the
-// application's name and centred on the screen; returns when it is closed.
+// application's name and centred on the screen, with no button to minimise or
+// maximise it; returns when it is closed.
 void ShowMessage(std::string_view message);

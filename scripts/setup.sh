@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config build-essential nlohmann-json3-dev
   # window
-  qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev fonts-wqy-microhei
+  qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libgl-dev fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # end-to-end test under a real X server

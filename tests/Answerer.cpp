@@ -14,14 +14,17 @@ Answerer::Answerer(std::function<bool()> answer) {
 bool AnswerMessageBox(SeenMessageBox& seen) {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (box == nullptr || !box->isVisible()) return false;
+  QAbstractButton* ok = box->button(QMessageBox::Ok);
   seen = {true,
           box->text(),
           box->windowTitle(),
           box->icon(),
           box->standardButtons(),
+          ok->text(),
           box->windowModality() == Qt::ApplicationModal,
-          box->width()};
-  box->button(QMessageBox::Ok)->click();
+          box->width(),
+          box->windowFlags()};
+  ok->click();
   return true;
 }
 

@@ -23,8 +23,10 @@ struct SeenMessageBox {
   QString title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  QString okText;  // the caption of its OK button
   bool applicationModal = false;
   int width = 0;
+  Qt::WindowFlags flags;
 };
 
 // Records the active message box into `seen` and presses its OK button;

@@ -115,8 +115,13 @@ TEST_F(WindowTest, WindowIsFixedPlacedCaptionedAndHasNoMaximizeButton) {
   EXPECT_EQ(form_.size(), QSize(505, 269));
   EXPECT_EQ(form_.minimumSize(), QSize(505, 269));
   EXPECT_EQ(form_.maximumSize(), QSize(505, 269));
-  EXPECT_EQ(form_.pos(), FitOnScreen(QRect(QPoint(372, 342), form_.size()),
-                                     form_.screen()->availableGeometry()));
+  // Qt's offscreen platform draws a frame of its own around a window.
+  const QRect frame = form_.frameGeometry();
+  const QRect client = form_.geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  EXPECT_EQ(form_.pos(),
+            FitOnScreen({372, 342}, form_.size(), margins, form_.screen()->availableGeometry()));
   const Qt::WindowFlags flags = form_.windowFlags();
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -277,7 +282,10 @@ TEST_F(WindowTest, AFailedDecodeShowsItsMessageAndKeepsTheOutput) {
     EXPECT_EQ(seen.title, QStringLiteral("linkcoder"));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(seen.okText, Utf8("确定"));  // in the C and an English locale too
     EXPECT_TRUE(seen.applicationModal);
+    EXPECT_FALSE(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(seen.flags.testFlag(Qt::WindowCloseButtonHint));
     // Room for the whole title beside a window manager's title-bar buttons.
     EXPECT_GE(seen.width, QFontMetrics(form_.font()).horizontalAdvance(seen.title) + 150);
     EXPECT_EQ(Memo2().toPlainText(), QStringLiteral("kept"));
@@ -379,6 +387,18 @@ TEST(WindowCommandLine, AnswersHelpAndVersionAndSaysWhenThereIsNoDisplay) {
       {{QStringLiteral("-v")}, true, 0, "linkcoder 1."},
       {{QStringLiteral("--help")}, false, 0, "Usage: "},
       {{QStringLiteral("--help-all")}, false, 0, "Usage: "},
+      // Qt's own options are the window's: they stop neither, and need no display.
+      {{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--version")},
+       false,
+       0,
+       "linkcoder 1."},
+      {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--help")},
+       false,
+       0,
+       "Usage: "},
+      {{QStringLiteral("--help"), QStringLiteral("-reverse")}, false, 0, "Usage: "},
+      // One word after one dash, not -r -e -v (--version) run together.
+      {{QStringLiteral("-reverse")}, false, 1, "linkcoder: no display"},
       {{QStringLiteral("thunder://QUFhYmNaWg==")}, false, 1, "linkcoder: no display"},
   };
   for (const CommandLineCase& c : cases) {
@@ -404,38 +424,57 @@ TEST(WindowCommandLine, AnswersHelpAndVersionAndSaysWhenThereIsNoDisplay) {
 
 struct PlacementCase {
   QRect available;
-  QPoint placed;
+  QMargins frame;  // left, top, right, bottom
+  QPoint placed;   // the frame's top-left corner
 };
 
-TEST(WindowPlacement, MovesJustAsFarAsItTakesToFitTheScreen) {
+TEST(WindowPlacement, MovesJustAsFarAsItTakesForTheWholeFrameToFitTheScreen) {
   const PlacementCase cases[] = {
-      {{0, 0, 1280, 1024}, {372, 342}},  // fits where it was drawn
-      {{0, 0, 853, 682}, {348, 342}},    // 1280 x 1024 at a scale of 1.5
-      {{0, 0, 800, 600}, {295, 331}},
-      {{0, 30, 1280, 560}, {372, 321}},    // a panel along the top
-      {{100, 100, 400, 200}, {100, 100}},  // smaller than the window: its corner on the screen
+      {{0, 0, 1280, 1024}, {}, {372, 342}},  // fits where it was drawn
+      {{0, 0, 1280, 1024}, {1, 22, 1, 1}, {372, 342}},
+      {{0, 0, 853, 682}, {}, {348, 342}},  // 1280 x 1024 at a scale of 1.5
+      {{0, 0, 853, 682}, {4, 24, 4, 4}, {340, 342}},
+      {{0, 0, 800, 600}, {}, {295, 331}},
+      {{0, 0, 640, 450}, {}, {135, 181}},  // 1280 x 900 at a scale of 2
+      {{0, 0, 640, 450}, {1, 12, 1, 1}, {133, 168}},
+      {{0, 30, 1280, 560}, {}, {372, 321}},  // a panel along the top
+      {{0, 30, 1280, 560}, {2, 20, 2, 2}, {372, 299}},
+      {{1280, 0, 1024, 768}, {1, 12, 1, 1}, {1280, 342}},  // a second screen on the right
+      // Smaller than the window: the frame's corner on the screen.
+      {{100, 100, 400, 200}, {}, {100, 100}},
+      {{100, 100, 400, 200}, {1, 12, 1, 1}, {100, 100}},
   };
   for (const PlacementCase& c : cases) {
-    EXPECT_EQ(FitOnScreen(QRect(372, 342, 505, 269), c.available), c.placed) << c.available.width();
+    EXPECT_EQ(FitOnScreen({372, 342}, {505, 269}, c.frame, c.available), c.placed)
+        << c.available.width() << " " << c.frame.top();
   }
 }
 
 struct StartCase {
   QStringList arguments;
   std::optional<QString> input;  // none: the prompt
+  const char* focused;           // the button Return presses
 };
 
-TEST(WindowStart, PutsTheArgumentsIntoTheInputBoxAndPressesNothing) {
+TEST(WindowStart, PutsTheArgumentsIntoTheInputBoxAndFocusesTheirSchemesDecodeButton) {
   const StartCase cases[] = {
-      {{}, std::nullopt},
-      {{QStringLiteral("thunder://QUFhYmNaWg==")}, QStringLiteral("thunder://QUFhYmNaWg==")},
-      {{QStringLiteral("THUNDER://QUFhYmNaWg==")}, QStringLiteral("thunder://QUFhYmNaWg==")},
-      {{QStringLiteral("flashget://W0ZMQVNI")}, QStringLiteral("Flashget://W0ZMQVNI")},
-      {{QStringLiteral("QQDL://YWJj")}, QStringLiteral("qqdl://YWJj")},
-      {{QStringLiteral("http://example.com/a.zip")}, QStringLiteral("http://example.com/a.zip")},
-      {{QStringLiteral("$(touch /tmp/x) `id`")}, QStringLiteral("$(touch /tmp/x) `id`")},
-      {{QString()}, QString()},
-      {{QStringLiteral("QQDL://YW"), QStringLiteral("Jj")}, QStringLiteral("QQDL://YW Jj")},
+      {{}, std::nullopt, "Button1"},
+      {{QStringLiteral("thunder://QUFhYmNaWg==")},
+       QStringLiteral("thunder://QUFhYmNaWg=="),
+       "Button1"},
+      {{QStringLiteral("THUNDER://QUFhYmNaWg==")},
+       QStringLiteral("thunder://QUFhYmNaWg=="),
+       "Button1"},
+      {{QStringLiteral("flashget://W0ZMQVNI")}, QStringLiteral("Flashget://W0ZMQVNI"), "Button2"},
+      {{QStringLiteral("QQDL://YWJj")}, QStringLiteral("qqdl://YWJj"), "Button3"},
+      {{QStringLiteral("http://example.com/a.zip")},
+       QStringLiteral("http://example.com/a.zip"),
+       "Button1"},
+      {{QStringLiteral("$(touch /tmp/x) `id`")}, QStringLiteral("$(touch /tmp/x) `id`"), "Button1"},
+      {{QString()}, QString(), "Button1"},
+      {{QStringLiteral("QQDL://YW"), QStringLiteral("Jj")},
+       QStringLiteral("QQDL://YW Jj"),
+       "Button3"},
   };
   for (const StartCase& c : cases) {
     TForm1 form(StartingInput(c.arguments));
@@ -444,9 +483,27 @@ TEST(WindowStart, PutsTheArgumentsIntoTheInputBoxAndPressesNothing) {
     const QString input = c.input.value_or(Utf8("请输入你要加密或者解密的下载\n链\n"));
     EXPECT_EQ(memo1->toPlainText(), input) << c.arguments.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(memo2->toPlainText(), QString());
+    EXPECT_EQ(form.focusWidget()->objectName().toStdString(), c.focused);
     // The starting text is no edit: Ctrl+Z does not bring the prompt back.
     QTest::keyClick(memo1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(memo1->toPlainText(), input);
+  }
+}
+
+// As a browser starts it: Return decodes the link, whatever its scheme.
+TEST(WindowStart, ReturnDecodesTheLinkItStartsWith) {
+  for (const char* link :
+       {"thunder://QUFhYmNaWg==", "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "QQDL://YWJj"}) {
+    TForm1 form(StartingInput({QString::fromLatin1(link)}));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    SeenMessageBox seen;
+    const Answerer answerer([&seen] { return AnswerMessageBox(seen); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(seen.shown) << link << ": " << seen.text.toStdString();
+    EXPECT_EQ(form.findChild<TMemo*>(QStringLiteral("Memo2"))->toPlainText().toStdString(), "abc")
+        << link;
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -14,6 +17,15 @@ void NameApplication() {
   QApplication::setApplicationName(QStringLiteral("linkcoder"));
   QApplication::setApplicationVersion(QStringLiteral(LINKCODER_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("linkcoder"));
+}
+
+void TranslateQtIntoChinese() {
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  // Without Qt's translations installed its texts stay English.
+  if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(translator.release());
 }
 
 std::optional<QString> StartingInput(const QStringList& arguments) {
@@ -32,6 +44,9 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
   const QCoreApplication app(argc, argv);
   NameApplication();
   QCommandLineParser parser;
+  // Qt's own options are single words after one dash ("-style", "-reverse"),
+  // not short options run together.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(QStringLiteral(
       "Converts download addresses to Thunder, FlashGet and QQ Xuanfeng links and back."));
   parser.addPositionalArgument(QStringLiteral("link"),
@@ -39,7 +54,8 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
                                QStringLiteral("[link]"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  if (!parser.parse(QCoreApplication::arguments())) return std::nullopt;
+  // Qt's own options, unknown here, are the window's and stop neither --help nor --version.
+  parser.parse(QCoreApplication::arguments());
   if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
     std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
     return 0;

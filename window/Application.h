@@ -11,6 +11,10 @@
 // gives it its version and desktop entry.
 void NameApplication();
 
+// Qt's own texts (the message box's 确定) in Simplified Chinese, as the rest of
+// the window is, whatever the locale.
+void TranslateQtIntoChinese();
+
 // What the input box starts with for the program's arguments (without the
 // program's name): nothing but the prompt without any; one argument as it
 // is, with a link prefix in the schemes' own spelling; more than one joined
@@ -18,7 +22,8 @@ void NameApplication();
 std::optional<QString> StartingInput(const QStringList& arguments);
 
 // For --help and --version (and their short forms): prints the usage or the
-// version and gives the exit status 0; nothing for any other command line.
+// version and gives the exit status 0, whatever Qt's own options ("-style
+// Fusion", "-reverse") stand beside them; nothing for any other command line.
 std::optional<int> AnswerHelpOrVersion(int argc, char** argv);
 
 // The application, or, when there is no display to open a window on, a

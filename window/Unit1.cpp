@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QScreen>
 #include <QUrl>
 
 #include "Dialogs.h"
@@ -28,6 +28,13 @@ void ShowDecoded(const linkcoder::LinkScheme& scheme, const TMemo& input, TMemo&
   output.SetText(result.bytes);
 }
 
+QPushButton& DecodeButtonFor(const Ui::TForm1& ui, std::string_view link) {
+  const linkcoder::LinkScheme* scheme = linkcoder::FindLinkScheme(link);
+  if (scheme == &linkcoder::FlashGet) return *ui.Button2;
+  if (scheme == &linkcoder::QQXuanfeng) return *ui.Button3;
+  return *ui.Button1;
+}
+
 }  // namespace
 
 TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
@@ -40,10 +47,10 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
   groupBoxStyle->setParent(this);  // after the boxes, so it outlives them
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(groupBoxStyle);
   if (input) ui->Memo1->StartWith(*input);
-  move(FitOnScreen(QRect(QPoint(372, 342), size()), screen()->availableGeometry()));
+  PlaceOnScreen(*this, QPoint(372, 342));
   ui->Memo1->SetPopupMenu(ui->PopupMenu2);
   ui->Memo2->SetPopupMenu(ui->PopupMenu1);
-  ui->Button1->setFocus();
+  DecodeButtonFor(*ui, ui->Memo1->LinkText()).setFocus();
 
   connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -58,6 +65,17 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::TakeLink(const QString& link) {
+  ui->Memo1->ReplaceText(link);
+  DecodeButtonFor(*ui, ui->Memo1->LinkText()).setFocus();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  // A message box still open stays in front of the window it blocks.
+  QWidget* front = QApplication::activeModalWidget();
+  if (front == nullptr) front = this;
+  front->raise();
+  front->activateWindow();
+}
 
 void TForm1::Button1Click() { ShowDecoded(linkcoder::Thunder, *ui->Memo1, *ui->Memo2); }
 void TForm1::Button2Click() { ShowDecoded(linkcoder::FlashGet, *ui->Memo1, *ui->Memo2); }

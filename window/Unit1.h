@@ -16,9 +16,17 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // `input`, when given, takes the place of the prompt in the input box.
+  // `input`, when given, takes the place of the prompt in the input box. The
+  // focus starts on the decode button of the input's scheme, as decoding
+  // without a scheme finds it, so that Return decodes it; else on 迅雷解密.
   explicit TForm1(const std::optional<QString>& input = std::nullopt, QWidget* parent = nullptr);
   ~TForm1() override;
+
+ public slots:
+  // A link that a later start of the program hands over: it goes into the
+  // input box as an edit (Ctrl+Z brings back what it replaced), the window
+  // comes to the front, and the focus goes to the decode button of its scheme.
+  void TakeLink(const QString& link);
 
  private slots:
   void Button1Click();

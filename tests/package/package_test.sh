@@ -36,7 +36,7 @@ for package in linkcoder linkcoder-cli liblinkcoder-dev webext-linkcoder linkcod
   [ -f "$(deb "$package")" ] || fail "no package $package"
 done
 field() { dpkg-deb --field "$(deb "$1")" "$2"; }
-for needed in libqt6widgets6 libc6 libqt6svg6; do
+for needed in libqt6widgets6 libc6 libqt6svg6 qt6-translations-l10n; do
   [[ "$(field linkcoder Depends)" == *"$needed"* ]] || fail "linkcoder's Depends lacks $needed"
 done
 [[ "$(field linkcoder Depends)" != *qt6-qpa-plugins* ]] || fail "linkcoder depends on qt6-qpa-plugins"
