@@ -26,7 +26,7 @@ _linkcoder_cli() {
       return
       ;;
     --format)
-      COMPREPLY=($(compgen -W 'address tsv json' -- "$cur"))
+      COMPREPLY=($(compgen -W 'address tsv json aria2' -- "$cur"))
       return
       ;;
   esac

@@ -23,7 +23,7 @@ complete -c linkcoder-cli -n '__linkcoder_cli_command_is encode decode' -l schem
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is encode decode' -l raw -d 'All of standard input is one input, byte for byte'
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is convert' -l to -x -a 'thunder flashget qqdl' -d 'The scheme of the new links'
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is encode decode convert' -l charset -x -a 'cp936 utf-8 gbk gb18030' -d 'The bytes that text stands for'
-complete -c linkcoder-cli -n '__linkcoder_cli_command_is scan' -l format -x -a 'address tsv json' -d 'How each link found is written'
+complete -c linkcoder-cli -n '__linkcoder_cli_command_is scan' -l format -x -a 'address tsv json aria2' -d 'How each link found is written'
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is scan' -l unique -d 'Write each link once'
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is scan' -F
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is encode decode scan convert' -a -- -d 'What follows is input'

@@ -22,7 +22,7 @@ cases=(
   "linkcoder-cli convert --to |thunder flashget qqdl|--charset"
   "linkcoder-cli decode --charset |cp936 utf-8 gbk gb18030|thunder"
   "linkcoder-cli encode --scheme qqdl --charset=g|gbk gb18030|cp936"
-  "linkcoder-cli scan --format |address tsv json|--unique"
+  "linkcoder-cli scan --format |address tsv json aria2|--unique"
   "linkcoder-cli scan --unique $scratch/li|links.txt|--format"
   "linkcoder-cli encode -- --||--scheme --raw"
 )
