@@ -1,6 +1,7 @@
 // Throughput of the coder and the link operations, with memcpy of the same
 // sizes as the baseline in the same run, so each figure is also a ratio.
 #include <benchmark/benchmark.h>
+#include <linkcoder/link_schemes.h>
 
 #include <chrono>
 #include <cstring>
@@ -10,7 +11,6 @@
 
 #include "CoderMIME.h"
 #include "VectorLevel.h"
-#include "link_schemes.h"
 
 namespace {
 

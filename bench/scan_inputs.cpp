@@ -1,11 +1,11 @@
 // Writes the inputs of the scan benchmark: a web page of about 100 MiB with a
 // million links of the three schemes in it, and the same links one per line.
 // Usage: scan_inputs PAGE LINKS
+#include <linkcoder/link_schemes.h>
+
 #include <fstream>
 #include <iostream>
 #include <string>
-
-#include "link_schemes.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -2,6 +2,7 @@
 // bench/window_bench.sh): paste a Thunder link, decode it, let the window sit
 // idle with the caret in the box, and press again and again. Each action is
 // timed until the window has painted its result and is free again.
+#include <linkcoder/link_schemes.h>
 #include <sys/resource.h>
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include "Application.h"
 #include "TMemo.h"
 #include "Unit1.h"
-#include "link_schemes.h"
 
 namespace {
 

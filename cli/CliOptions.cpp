@@ -1,9 +1,9 @@
 #include "CliOptions.h"
 
+#include <linkcoder/AsciiCase.h>
+
 #include <algorithm>
 #include <utility>
-
-#include "AsciiCase.h"
 
 namespace linkcoder::cli {
 namespace {

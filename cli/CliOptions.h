@@ -1,15 +1,15 @@
 // What the command line asks for, and the usage text.
 #pragma once
 
+#include <linkcoder/CodePage.h>
+#include <linkcoder/link_schemes.h>
+
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "CodePage.h"
-#include "link_schemes.h"
 
 namespace linkcoder::cli {
 

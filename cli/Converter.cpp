@@ -1,13 +1,12 @@
 #include "Converter.h"
 
 #include <fcntl.h>
+#include <linkcoder/AddressLine.h>
+#include <linkcoder/Utf8.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
-
-#include "AddressLine.h"
-#include "Utf8.h"
 
 namespace linkcoder::cli {
 namespace {

@@ -1,6 +1,7 @@
 #include "FdStreams.h"
 
 #include <fcntl.h>
+#include <linkcoder/Utf8.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <memory>
 #include <new>
 #include <system_error>
-
-#include "Utf8.h"
 
 namespace linkcoder::cli {
 namespace {

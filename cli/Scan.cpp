@@ -1,6 +1,10 @@
 #include "Scan.h"
 
 #include <fcntl.h>
+#include <linkcoder/AsciiCase.h>
+#include <linkcoder/FileName.h>
+#include <linkcoder/LinkScanner.h>
+#include <linkcoder/Utf8.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,11 +14,6 @@
 #include <string>
 #include <system_error>
 #include <unordered_set>
-
-#include "AsciiCase.h"
-#include "FileName.h"
-#include "LinkScanner.h"
-#include "Utf8.h"
 
 namespace linkcoder::cli {
 namespace {

@@ -1,13 +1,13 @@
-#include "LinkFinder.h"
+#include <linkcoder/AsciiCase.h>
+#include <linkcoder/LinkFinder.h>
+#include <linkcoder/link_schemes.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "AsciiCase.h"
 #include "ByteRuns.h"
-#include "link_schemes.h"
 
 namespace linkcoder {
 namespace {

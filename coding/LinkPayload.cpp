@@ -29,6 +29,11 @@ std::size_t DecodedLength(std::string_view groups) {
 
 }  // namespace
 
+const TEncoderMIME& MimeEncoder() {
+  static const TEncoderMIME encoder;
+  return encoder;
+}
+
 const TDecoderMIME& MimeDecoder() {
   static const TDecoderMIME decoder;
   return decoder;

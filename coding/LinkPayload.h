@@ -3,13 +3,14 @@
 // from a file, or streamed from a pipe.
 #pragma once
 
+#include <linkcoder/link_schemes.h>
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "CoderMIME.h"
-#include "link_schemes.h"
 
 namespace linkcoder {
 
@@ -78,8 +79,9 @@ class PayloadDecoder {
   std::string scratch_;  // Check: room for the few groups it decodes
 };
 
-// The decoder every link uses: it holds no state between calls, and making one
-// costs more than decoding a short link.
+// The coders every link uses: they hold no state between calls, and making
+// one costs more than coding a short link.
+const TEncoderMIME& MimeEncoder();
 const TDecoderMIME& MimeDecoder();
 
 }  // namespace linkcoder

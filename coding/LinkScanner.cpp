@@ -1,4 +1,4 @@
-#include "LinkScanner.h"
+#include <linkcoder/LinkScanner.h>
 
 #include <cstdint>
 #include <utility>

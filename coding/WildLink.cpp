@@ -1,9 +1,8 @@
-#include "WildLink.h"
+#include <linkcoder/AsciiCase.h>
+#include <linkcoder/WildLink.h>
+#include <linkcoder/link_schemes.h>
 
 #include <array>
-
-#include "AsciiCase.h"
-#include "link_schemes.h"
 
 namespace linkcoder {
 namespace {

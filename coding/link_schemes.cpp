@@ -1,11 +1,11 @@
-#include "link_schemes.h"
+#include <linkcoder/AsciiCase.h>
+#include <linkcoder/WildLink.h>
+#include <linkcoder/link_schemes.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "AsciiCase.h"
 #include "LinkPayload.h"
-#include "WildLink.h"
 
 namespace linkcoder {
 namespace {
@@ -81,7 +81,7 @@ void LinkEncoder::Emit(std::string_view bytes, std::size_t count) {
   if (count == 0) return;
   const std::size_t length = TEncoder3to4::EncodedLength(std::min(count, bytes.size()));
   if (text_.size() < length) text_.resize(length);
-  sink_(std::string_view(text_).substr(0, encoder_.EncodeInto(bytes, count, text_.data())));
+  sink_(std::string_view(text_).substr(0, MimeEncoder().EncodeInto(bytes, count, text_.data())));
 }
 
 void EncodeLinkInto(const LinkScheme& scheme, std::string_view address, std::string& link) {

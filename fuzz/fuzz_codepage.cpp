@@ -5,15 +5,16 @@
 // and again as code points of three bytes each: mutated bytes seldom make a
 // rare character, and one in ten thousand failing is found at once this way.
 // The vector loop reads code page 936 as the scalar one does.
+#include <linkcoder/CodePage.h>
+#include <linkcoder/Utf8.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "CodePage.h"
 #include "CodePoints.h"
 #include "FuzzCheck.h"
-#include "Utf8.h"
 #include "VectorLevel.h"
 
 using linkcoder::Charset;

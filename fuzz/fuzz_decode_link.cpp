@@ -1,13 +1,14 @@
 // Decoding any input with any scheme, or as found in the wild, never throws,
 // fails only as the scheme says, and gives the same address whole, in pieces
 // of any size, or streamed.
+#include <linkcoder/WildLink.h>
+#include <linkcoder/link_schemes.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "WildLink.h"
-#include "link_schemes.h"
 
 using linkcoder::LinkDecodeStatus;
 using linkcoder::PrefixCase;

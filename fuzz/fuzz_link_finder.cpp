@@ -1,6 +1,10 @@
 // Finding links in any text gives the same links however the text is cut into
 // pieces; each starts with a link prefix, where its line and column say, after
 // the link before it, and holds nothing a link cannot hold.
+#include <linkcoder/LinkFinder.h>
+#include <linkcoder/LinkScanner.h>
+#include <linkcoder/link_schemes.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -8,9 +12,6 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "LinkFinder.h"
-#include "LinkScanner.h"
-#include "link_schemes.h"
 
 namespace {
 

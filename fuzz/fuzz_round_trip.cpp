@@ -1,11 +1,12 @@
 // Every link the encoder writes decodes back to its address, in every scheme,
 // however the address was cut into pieces on the way in.
+#include <linkcoder/link_schemes.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "link_schemes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -3,13 +3,13 @@
 // the WebAssembly module is held to the same rows.
 #pragma once
 
+#include <linkcoder/LinkFinder.h>
+#include <linkcoder/link_schemes.h>
+
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "LinkFinder.h"
-#include "link_schemes.h"
 
 namespace linkcoder::cases {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <linkcoder/CodePage.h>
 
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +13,12 @@
 #include "Answerer.h"
 #include "TMemo.h"
 #include "Unit1.h"
+
+// The box's text as the bytes the window's buttons take: code page 936, each
+// line break CR LF.
+inline std::string BoxBytes(const TMemo& box) {
+  return linkcoder::AddressToBytes(box.Lines(), linkcoder::Charset::Cp936).data;
+}
 
 inline QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

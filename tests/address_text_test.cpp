@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <linkcoder/Disguises.h>
+#include <linkcoder/FileName.h>
+#include <linkcoder/Utf8.h>
 
 #include <string>
 
 #include "CaseTables.h"
-#include "Disguises.h"
-#include "FileName.h"
-#include "Utf8.h"
 
 namespace linkcoder::cases {
 

@@ -3,6 +3,7 @@
 // and inside the download folder whatever a name holds.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linkcoder/link_schemes.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,7 +18,6 @@
 #include <thread>
 
 #include "CliProcess.h"
-#include "link_schemes.h"
 
 namespace linkcoder {
 namespace {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <linkcoder/link_schemes.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "CliProcess.h"
-#include "link_schemes.h"
 #include "version.h"
 
 namespace linkcoder {

@@ -1,6 +1,5 @@
-#include "CodePage.h"
-
 #include <gtest/gtest.h>
+#include <linkcoder/CodePage.h>
 
 #include <cstdint>
 #include <random>

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
+#include <linkcoder/LinkFinder.h>
+#include <linkcoder/LinkScanner.h>
+#include <linkcoder/link_schemes.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "CaseTables.h"
-#include "LinkFinder.h"
-#include "LinkScanner.h"
-#include "link_schemes.h"
 
 namespace linkcoder {
 

@@ -1,6 +1,5 @@
-#include "link_schemes.h"
-
 #include <gtest/gtest.h>
+#include <linkcoder/link_schemes.h>
 
 #include <random>
 #include <string>

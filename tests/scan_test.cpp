@@ -1,5 +1,6 @@
 // linkcoder-cli scan and convert, run as the built program.
 #include <gtest/gtest.h>
+#include <linkcoder/link_schemes.h>
 
 #include <cstdio>
 #include <fstream>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "CliProcess.h"
-#include "link_schemes.h"
 
 namespace linkcoder {
 namespace {

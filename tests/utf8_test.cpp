@@ -1,6 +1,5 @@
-#include "Utf8.h"
-
 #include <gtest/gtest.h>
+#include <linkcoder/Utf8.h>
 
 #include <string>
 

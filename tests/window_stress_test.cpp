@@ -1,5 +1,7 @@
 // The window with big and hostile input: no freeze, nothing lost.
 #include <gtest/gtest.h>
+#include <linkcoder/CodePage.h>
+#include <linkcoder/link_schemes.h>
 
 #include <QAction>
 #include <QApplication>
@@ -10,9 +12,7 @@
 #include <string>
 
 #include "Application.h"
-#include "CodePage.h"
 #include "WindowTest.h"
-#include "link_schemes.h"
 
 using namespace std::string_literals;
 
@@ -102,7 +102,7 @@ TEST_F(WindowStressTest, ALineLongerThanAPieceStaysOneLine) {
   EXPECT_TRUE(Memo1().PlainText() == line + QStringLiteral("\n") + line);
   const std::string lineBytes =
       linkcoder::AddressToBytes(line.toStdString(), linkcoder::Charset::Cp936).data;
-  EXPECT_TRUE(Memo1().Text() == lineBytes + "\r\n" + lineBytes);
+  EXPECT_TRUE(BoxBytes(Memo1()) == lineBytes + "\r\n" + lineBytes);
 
   // Return typed inside a piece is a real line break; Ctrl+Z takes it back.
   QTextCursor cursor = Memo1().textCursor();
@@ -176,7 +176,7 @@ TEST_F(WindowStressTest, ALoneSurrogateShowsAsTheReplacementCharacter) {
   EXPECT_EQ(Memo1().PlainText(), shown);
   const std::string replacement =
       linkcoder::AddressToBytes("\uFFFD", linkcoder::Charset::Cp936).data;
-  EXPECT_EQ(Memo1().Text(), "a" + replacement + "b" + replacement);
+  EXPECT_EQ(BoxBytes(Memo1()), "a" + replacement + "b" + replacement);
 
   TForm1 started(StartingInput({lone}));
   EXPECT_EQ(started.findChild<TMemo*>(QStringLiteral("Memo1"))->PlainText(), shown);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <linkcoder/CodePage.h>
+#include <linkcoder/link_schemes.h>
 
 #include <QAction>
 #include <QApplication>
@@ -20,14 +22,12 @@
 
 #include "Answerer.h"
 #include "Application.h"
-#include "CodePage.h"
 #include "Placement.h"
 #include "TLabel.h"
 #include "TMemo.h"
 #include "Unit1.h"
 #include "UrlRecorder.h"
 #include "WindowTest.h"
-#include "link_schemes.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ TEST_F(WindowTest, FocusStartsOnButton1AndTabWalksButtonsThenBoxes) {
 }
 
 TEST_F(WindowTest, InputBoxStartsWithThePromptAndBothLineBreaks) {
-  EXPECT_EQ(Memo1().Text(),
+  EXPECT_EQ(BoxBytes(Memo1()),
             "\xC7\xEB\xCA\xE4\xC8\xEB\xC4\xE3\xD2\xAA\xBC\xD3\xC3\xDC\xBB\xF2\xD5\xDF"
             "\xBD\xE2\xC3\xDC\xB5\xC4\xCF\xC2\xD4\xD8\r\n\xC1\xB4\r\n");
 }
@@ -208,10 +208,10 @@ const ButtonCase kButtonCases[] = {
     // A bidirectional control shows as its bytes, so that the box reads as the
     // address is ("photo" U+202E "gpj.exe" would show as "photoexe.jpg"): in
     // UTF-8 and in the GB18030 form the window writes.
-    {"Button1", "thunder://QUFodHRwOi8veC9waG90b+KArmdwai5leGVaWg==",
-     "http://x/photo%E2%80%AEgpj.exe"},
-    {"Button1", "thunder://QUFodHRwOi8veC9waG90b4E2pzFncGouZXhlWlo=",
-     "http://x/photo%81%36%A7%31gpj.exe"},
+    {"Button1",
+     "thunder://QUFodHRwOi8veC9waG90b+KArmdwai5leGVaWg==", "http://x/photo%E2%80%AEgpj.exe"},
+    {"Button1",
+     "thunder://QUFodHRwOi8veC9waG90b4E2pzFncGouZXhlWlo=", "http://x/photo%81%36%A7%31gpj.exe"},
 };
 
 TEST_F(WindowTest, EachButtonReplacesTheOutputWithItsResult) {
@@ -306,7 +306,7 @@ TEST_F(WindowTest, TabAndARightClickLeaveTheInputAsItIs) {
   Find<QPushButton>("Button6").setFocus();
   QTest::keyClick(&Find<QPushButton>("Button6"), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), &Memo1());
-  EXPECT_EQ(Memo1().Text().substr(0, 2), "\xC7\xEB");
+  EXPECT_EQ(BoxBytes(Memo1()).substr(0, 2), "\xC7\xEB");
 
   QString popup;
   const Answerer answerer([&popup] { return ClosePopup(popup); });
@@ -315,7 +315,7 @@ TEST_F(WindowTest, TabAndARightClickLeaveTheInputAsItIs) {
                     Memo1().viewport()->mapTo(&form_, QPoint(30, 10)));
   EXPECT_TRUE(QTest::qWaitFor([&popup] { return popup == QStringLiteral("PopupMenu2"); }))
       << popup.toStdString();
-  EXPECT_EQ(Memo1().Text().substr(0, 2), "\xC7\xEB");
+  EXPECT_EQ(BoxBytes(Memo1()).substr(0, 2), "\xC7\xEB");
 }
 
 TEST_F(WindowTest, EachBoxOpensItsOwnContextMenu) {

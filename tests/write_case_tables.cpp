@@ -3,14 +3,15 @@
 // run through the same rows and compared. Bytes are written as hex, since
 // most rows are no UTF-8 text.
 // Usage: write_case_tables OUTPUT
+#include <linkcoder/CodePage.h>
+#include <linkcoder/FileName.h>
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "CaseTables.h"
-#include "CodePage.h"
-#include "FileName.h"
 
 namespace linkcoder {
 namespace {

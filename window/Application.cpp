@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <linkcoder/link_schemes.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
@@ -10,7 +12,6 @@
 #include <string_view>
 
 #include "LineText.h"
-#include "link_schemes.h"
 #include "version.h"
 
 void NameApplication() {

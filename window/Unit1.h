@@ -41,6 +41,13 @@ class TForm1 : public QWidget {
   void Label1Click();
 
  private:
+  // What one of the six link buttons does: which scheme, which way.
+  struct ButtonAction;
+  static const ButtonAction kButtons[6];
+  void Press(const ButtonAction& action);
+  // The decode button of the scheme that `text` starts with, else 迅雷解密.
+  class QPushButton& DecodeButtonFor(const QString& text) const;
+
   std::unique_ptr<Ui::TForm1> ui;
   linkcoder::TEncoderMIME EncoderMIME1;
   linkcoder::TDecoderMIME DecoderMIME1;

@@ -3,16 +3,15 @@
 // here); every rule stays in the library.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <linkcoder/AddressLine.h>
+#include <linkcoder/CodePage.h>
+#include <linkcoder/FileName.h>
+#include <linkcoder/LinkFinder.h>
+#include <linkcoder/ResultText.h>
+#include <linkcoder/link_schemes.h>
 
 #include <string>
 #include <string_view>
-
-#include "AddressLine.h"
-#include "CodePage.h"
-#include "FileName.h"
-#include "LinkFinder.h"
-#include "ResultText.h"
-#include "link_schemes.h"
 
 namespace linkcoder::browser {
 namespace {

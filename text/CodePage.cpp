@@ -1,10 +1,10 @@
-#include "CodePage.h"
+#include <linkcoder/CodePage.h>
+#include <linkcoder/Utf8.h>
 
 #include "BlockWriter.h"
 #include "CodePoints.h"
 #include "Cp936Table.h"
 #include "Gb18030Forms.h"
-#include "Utf8.h"
 #include "Utf8Evidence.h"
 
 namespace linkcoder {

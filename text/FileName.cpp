@@ -1,12 +1,11 @@
-#include "FileName.h"
+#include <linkcoder/AsciiCase.h>
+#include <linkcoder/CodePage.h>
+#include <linkcoder/Disguises.h>
+#include <linkcoder/FileName.h>
+#include <linkcoder/Utf8.h>
 
 #include <algorithm>
 #include <cstdint>
-
-#include "AsciiCase.h"
-#include "CodePage.h"
-#include "Disguises.h"
-#include "Utf8.h"
 
 namespace linkcoder {
 namespace {

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include <linkcoder/Utf8.h>
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,6 @@
-#include "AddressLine.h"
-
-#include "Disguises.h"
-#include "Utf8.h"
+#include <linkcoder/AddressLine.h>
+#include <linkcoder/Disguises.h>
+#include <linkcoder/Utf8.h>
 
 namespace linkcoder {
 

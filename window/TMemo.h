@@ -1,6 +1,5 @@
-// A multi-line edit box that speaks in code-page bytes, as the window's
-// handlers expect: line breaks are CR LF, and a text shows up to its first
-// zero byte. Also a click signal and a replaceable context menu.
+// A multi-line edit box whose text the window's handlers take with CR LF line
+// breaks; a click signal and a replaceable context menu.
 //
 // Qt lays out and measures a paragraph as a whole, on every blink of the
 // caret too, so a long line is held as pieces of at most kPieceLength
@@ -25,18 +24,18 @@ class TMemo : public QPlainTextEdit {
   explicit TMemo(QWidget* parent = nullptr);
   ~TMemo() override;
 
-  // The whole text as the bytes of an address: code page 936, each line break CR LF.
-  std::string Text() const;
-  // The whole text as the bytes of a link: as Text(), but each character that
-  // code page 936 lacks is one "?".
-  std::string LinkText() const;
+  // The whole text as UTF-8, each line break CR LF, as the window's handlers
+  // take it.
+  std::string Lines() const;
+  // `text` so, each "\n" CR LF.
+  static std::string LinesOf(const QString& text);
   // The whole text as the user sees it, each line break "\n".
   QString PlainText() const;
 
-  // Replaces the whole text with the text of `bytes` (ResultText). A
-  // result, not an edit: what it replaced is gone, so that a box that shows
-  // result after result holds one of them.
-  void SetText(std::string_view bytes);
+  // Replaces the whole text with `text`. A result, not an edit: what it
+  // replaced is gone, so that a box that shows result after result holds one
+  // of them.
+  void ShowResult(const QString& text);
   // Replaces the whole text with `text`; a lone surrogate, which is no
   // character, shows as U+FFFD. Ctrl+Z brings back the text it replaced (and
   // that text's own edits), Ctrl+Shift+Z the replacement again; only the last
@@ -63,8 +62,6 @@ class TMemo : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  // The whole text as UTF-8, each line break CR LF.
-  std::string BoxLines() const;
   // The text from `from` to `to` (document positions), each line break "\n".
   QString TextBetween(int from, int to) const;
   // Shows a new document holding `before` and `after`, the caret between

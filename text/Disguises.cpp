@@ -1,4 +1,4 @@
-#include "Disguises.h"
+#include <linkcoder/Disguises.h>
 
 #include <cstdint>
 

@@ -1,7 +1,6 @@
-#include "ResultText.h"
-
-#include "CodePage.h"
-#include "Disguises.h"
+#include <linkcoder/CodePage.h>
+#include <linkcoder/Disguises.h>
+#include <linkcoder/ResultText.h>
 
 namespace linkcoder {
 

@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "CoderMIME.h"
-
 namespace linkcoder {
 
 struct LinkScheme {
@@ -149,7 +147,6 @@ class LinkEncoder {
 
   const LinkScheme& scheme_;
   PieceSink sink_;
-  TEncoderMIME encoder_;
   std::string pending_;  // bytes that do not yet make a whole group
   std::string text_;     // room for the piece of the link being handed on
 };

@@ -1,10 +1,10 @@
 // Finds the links in the bytes of a file, whatever its encoding.
 #pragma once
 
+#include <linkcoder/LinkFinder.h>
+
 #include <string>
 #include <string_view>
-
-#include "LinkFinder.h"
 
 namespace linkcoder {
 

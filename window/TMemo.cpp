@@ -14,9 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "CodePage.h"
 #include "LineText.h"
-#include "ResultText.h"
 
 namespace {
 
@@ -41,22 +39,16 @@ QString TMemo::TextBetween(int from, int to) const { return LinesBetween(*docume
 
 QString TMemo::PlainText() const { return TextBetween(0, document()->characterCount() - 1); }
 
-std::string TMemo::BoxLines() const {
-  QString text = PlainText();
-  text.replace(u'\n', QLatin1String("\r\n"));
-  return text.toStdString();
+std::string TMemo::LinesOf(const QString& text) {
+  QString lines = text;
+  lines.replace(u'\n', QLatin1String("\r\n"));
+  return lines.toStdString();
 }
 
-std::string TMemo::Text() const {
-  return linkcoder::AddressToBytes(BoxLines(), linkcoder::Charset::Cp936).data;
-}
+std::string TMemo::Lines() const { return LinesOf(PlainText()); }
 
-std::string TMemo::LinkText() const {
-  return linkcoder::LinkToBytes(BoxLines(), linkcoder::Charset::Cp936);
-}
-
-void TMemo::SetText(std::string_view bytes) {
-  ReplaceText(QString::fromStdString(linkcoder::ResultText(bytes)));
+void TMemo::ShowResult(const QString& text) {
+  ReplaceText(text);
   replaced_.reset();
   ReturnFreedMemory();
 }

@@ -1,11 +1,11 @@
 // A decoded address as one line of text, as the command line writes it.
 #pragma once
 
+#include <linkcoder/CodePage.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "CodePage.h"
 
 namespace linkcoder {
 

@@ -1,5 +1,7 @@
 #include "Cp936Table.h"
 
+#include <linkcoder/Utf8.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "BlockWriter.h"
 #include "CodePoints.h"
 #include "Cp936Kernels.h"
-#include "Utf8.h"
 #include "VectorLevel.h"
 
 namespace linkcoder {

@@ -5,11 +5,11 @@
 // "photoexe.jpg").
 #pragma once
 
+#include <linkcoder/CodePage.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "CodePage.h"
 
 namespace linkcoder {
 

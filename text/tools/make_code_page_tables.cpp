@@ -16,7 +16,7 @@
 
 #include "../CodePoints.h"
 #include "../Gb18030Keys.h"
-#include "../Iconv.h"
+#include "Iconv.h"
 
 namespace {
 
