@@ -1,6 +1,6 @@
 #include <linkcoder/AsciiCase.h>
 #include <linkcoder/LinkFinder.h>
-#include <linkcoder/link_schemes.h>
+#include <linkcoder/LinkScheme.h>
 
 #include <algorithm>
 #include <array>

@@ -29,6 +29,35 @@ std::size_t DecodedLength(std::string_view groups) {
 
 }  // namespace
 
+std::string_view PayloadOf(const LinkScheme& scheme, std::string_view link) {
+  return link.substr(std::min(link.size(), scheme.payloadStart - 1));
+}
+
+std::string_view MessageFor(const LinkScheme& scheme, LinkDecodeStatus status) {
+  switch (status) {
+    case LinkDecodeStatus::Decoded:
+      return {};
+    case LinkDecodeStatus::WrongScheme:
+      return scheme.wrongSchemeMessage;
+    case LinkDecodeStatus::BadPayload:
+      break;
+  }
+  return BadPayloadMessage;
+}
+
+LinkDecodeResult Refusal(const LinkScheme& scheme, LinkDecodeStatus status) {
+  return {status, {}, MessageFor(scheme, status)};
+}
+
+LinkDecodeResult UnknownScheme() {
+  return {LinkDecodeStatus::WrongScheme, {}, UnknownSchemeMessage};
+}
+
+AddressRun AddressOf(const LinkScheme& scheme, const PayloadDecoder::End& end) {
+  return {scheme.wrapperHead.size(),
+          end.decoded - scheme.wrapperHead.size() - scheme.wrapperTail.size()};
+}
+
 const TEncoderMIME& MimeEncoder() {
   static const TEncoderMIME encoder;
   return encoder;

@@ -3,8 +3,10 @@
 // from a file, or streamed from a pipe.
 #pragma once
 
-#include <linkcoder/link_schemes.h>
+#include <linkcoder/LinkDecodeResult.h>
+#include <linkcoder/LinkScheme.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -78,6 +80,22 @@ class PayloadDecoder {
   std::size_t tailKept_ = 0;
   std::string scratch_;  // Check: room for the few groups it decodes
 };
+
+// The payload of `link`: all after the scheme's payload start.
+std::string_view PayloadOf(const LinkScheme& scheme, std::string_view link);
+
+// The message for a decode of `scheme` that ended so; none when Decoded.
+std::string_view MessageFor(const LinkScheme& scheme, LinkDecodeStatus status);
+LinkDecodeResult Refusal(const LinkScheme& scheme, LinkDecodeStatus status);
+// The refusal of a link whose scheme none is.
+LinkDecodeResult UnknownScheme();
+
+// The run of the decoded bytes that the address is: all but the wrapper.
+struct AddressRun {
+  std::size_t start;
+  std::size_t size;
+};
+AddressRun AddressOf(const LinkScheme& scheme, const PayloadDecoder::End& end);
 
 // The coders every link uses: they hold no state between calls, and making
 // one costs more than coding a short link.

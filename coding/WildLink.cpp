@@ -1,6 +1,6 @@
 #include <linkcoder/AsciiCase.h>
+#include <linkcoder/LinkScheme.h>
 #include <linkcoder/WildLink.h>
-#include <linkcoder/link_schemes.h>
 
 #include <array>
 

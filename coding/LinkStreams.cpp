@@ -1,0 +1,140 @@
+#include <linkcoder/LinkStreams.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "LinkPayload.h"
+
+namespace linkcoder {
+
+LinkEncoder::LinkEncoder(const LinkScheme& scheme, PieceSink sink)
+    : scheme_(scheme), sink_(std::move(sink)), pending_(scheme.wrapperHead) {
+  sink_(scheme_.linkPrefix);
+}
+
+void LinkEncoder::Feed(std::string_view bytes) {
+  if (!pending_.empty()) {
+    const std::size_t missing = std::min(bytes.size(), (3 - pending_.size() % 3) % 3);
+    pending_.append(bytes.substr(0, missing));
+    bytes.remove_prefix(missing);
+    if (pending_.size() % 3 != 0) return;
+    Emit(pending_, pending_.size());
+    pending_.clear();
+  }
+  const std::size_t whole = bytes.size() - bytes.size() % 3;
+  Emit(bytes, whole);
+  pending_.assign(bytes.substr(whole));
+}
+
+void LinkEncoder::Finish() {
+  pending_.append(scheme_.wrapperTail);
+  Emit(pending_, TEncoder::kWholeSource);
+  pending_.clear();
+  sink_(scheme_.linkTail);
+}
+
+void LinkEncoder::Emit(std::string_view bytes, std::size_t count) {
+  if (count == 0) return;
+  const std::size_t length = TEncoder3to4::EncodedLength(std::min(count, bytes.size()));
+  if (text_.size() < length) text_.resize(length);
+  sink_(std::string_view(text_).substr(0, MimeEncoder().EncodeInto(bytes, count, text_.data())));
+}
+
+LinkDecodeResult DecodeLinkInPieces(const LinkScheme* scheme, std::string_view link,
+                                    const PieceSink& sink, PrefixCase prefixCase,
+                                    std::size_t pieceText) {
+  if (scheme == nullptr) scheme = FindLinkScheme(link);
+  if (scheme == nullptr) return UnknownScheme();
+  if (!StartsAsLinkOf(*scheme, link, prefixCase)) {
+    return Refusal(*scheme, LinkDecodeStatus::WrongScheme);
+  }
+  // The whole payload is checked first, decoding only what the checks need;
+  // then decoded piece by piece, the bytes of the wrapper left out.
+  const std::string_view text = PayloadOf(*scheme, link);
+  std::string unused;
+  PayloadDecoder check(*scheme, false, PayloadDecoder::Work::Check, unused);
+  check.Feed(text);
+  const PayloadDecoder::End end = check.Finish();
+  if (end.status != LinkDecodeStatus::Decoded) return Refusal(*scheme, end.status);
+  const AddressRun run = AddressOf(*scheme, end);
+  std::string bytes;
+  std::size_t decoded = 0;  // bytes before those of the piece at hand
+  for (std::string_view rest = text.substr(0, end.textLength); !rest.empty();
+       rest.remove_prefix(std::min(rest.size(), pieceText))) {
+    bytes.clear();
+    MimeDecoder().DecodeToStream(rest.substr(0, pieceText), bytes);
+    // The part of the piece within the address.
+    const std::size_t from = std::clamp(run.start, decoded, decoded + bytes.size()) - decoded;
+    const std::size_t to =
+        std::clamp(run.start + run.size, decoded, decoded + bytes.size()) - decoded;
+    if (to > from) sink(std::string_view(bytes).substr(from, to - from));
+    decoded += bytes.size();
+  }
+  return {LinkDecodeStatus::Decoded, {}, {}};
+}
+
+namespace {
+
+// Enough of a link's first bytes to find and check its scheme and to reach
+// its payload.
+constexpr std::size_t kHeadBytes = [] {
+  std::size_t most = 0;
+  for (const LinkScheme* scheme : LinkSchemes) {
+    most = std::max(
+        {most, scheme->checkText.size(), scheme->linkPrefix.size(), scheme->payloadStart - 1});
+  }
+  return most;
+}();
+
+}  // namespace
+
+LinkDecoder::LinkDecoder(const LinkScheme* scheme, PrefixCase prefixCase, PieceSink hold)
+    : scheme_(scheme), prefixCase_(prefixCase), hold_(std::move(hold)) {}
+
+LinkDecoder::~LinkDecoder() = default;
+
+void LinkDecoder::Feed(std::string_view piece) {
+  if (!started_) {
+    const std::size_t taken = std::min(kHeadBytes - head_.size(), piece.size());
+    head_.append(piece.substr(0, taken));
+    piece.remove_prefix(taken);
+    if (head_.size() < kHeadBytes) return;
+    Start();
+  }
+  if (!refusal_) FeedPayload(piece);
+}
+
+void LinkDecoder::Start() {
+  started_ = true;
+  if (scheme_ == nullptr) scheme_ = FindLinkScheme(head_);
+  if (scheme_ == nullptr) {
+    refusal_ = UnknownScheme();
+  } else if (!StartsAsLinkOf(*scheme_, head_, prefixCase_)) {
+    refusal_ = Refusal(*scheme_, LinkDecodeStatus::WrongScheme);
+  } else {
+    payload_ =
+        std::make_unique<PayloadDecoder>(*scheme_, false, PayloadDecoder::Work::Decode, decoded_);
+    FeedPayload(PayloadOf(*scheme_, head_));
+  }
+}
+
+void LinkDecoder::FeedPayload(std::string_view text) {
+  // In parts of a bounded size, so that the room for what is handed on stays small.
+  for (std::size_t at = 0; at < text.size(); at += kDecodePiece) {
+    payload_->Feed(text.substr(at, kDecodePiece));
+    if (decoded_.empty()) continue;
+    hold_(decoded_);
+    decoded_.clear();
+  }
+}
+
+LinkDecoder::Outcome LinkDecoder::Finish() {
+  if (!started_) Start();
+  if (refusal_) return {*refusal_, 0, 0};
+  const PayloadDecoder::End end = payload_->Finish();
+  if (end.status != LinkDecodeStatus::Decoded) return {Refusal(*scheme_, end.status), 0, 0};
+  const AddressRun run = AddressOf(*scheme_, end);
+  return {{LinkDecodeStatus::Decoded, {}, {}}, run.start, run.size};
+}
+
+}  // namespace linkcoder
