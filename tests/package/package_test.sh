@@ -51,7 +51,8 @@ for file in bin/linkcoder bin/linkcoder-cli share/applications/linkcoder.desktop
             $icons/scalable/apps/linkcoder.svg share/metainfo/example.quorvin.linkcoder.metainfo.xml \
             share/man/man1/linkcoder.1.gz share/man/man1/linkcoder-cli.1.gz \
             share/bash-completion/completions/linkcoder-cli share/zsh/vendor-completions/_linkcoder-cli \
-            share/fish/vendor_completions.d/linkcoder-cli.fish include/linkcoder/link_schemes.h; do
+            share/fish/vendor_completions.d/linkcoder-cli.fish include/linkcoder/link_schemes.h \
+            include/linkcoder/CodePage.h share/doc/liblinkcoder-dev/examples/consumer.cpp; do
   [ -f "$usr/$file" ] || fail "the packages lack /usr/$file"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -94,5 +95,5 @@ firefox_link="$usr/share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e9738
 [ "$(jq -r .browser_specific_settings.gecko.id "$webext/manifest.json")" = linkcoder@quorvin.example ] ||
   fail "the manifest's gecko id is not the one the firefox link names"
 
-"$here/consumer_test.sh" "$root"
+"$here/consumer_test.sh" "$root" "$source/devel/example"
 echo "package: $(cd "$scratch" && ls ./*.deb | sed 's|^\./||' | paste -sd ' ') build, pass lintian and install"
