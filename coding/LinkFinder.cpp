@@ -88,6 +88,8 @@ constexpr std::size_t kLongestAmpersand = [] {
   return longest;
 }();
 
+constexpr std::size_t kUnsearched = std::string_view::npos;
+
 // Held bytes are undecided only while a scheme name and its separator, an
 // escape, an ampersand and the byte after it may be cut: these many more
 // settle them.
@@ -184,6 +186,7 @@ void LinkFinder::Hold(std::size_t keep) {
 
 std::size_t LinkFinder::Scan(bool final) {
   std::size_t at = resumeAt_;
+  nextColon_ = nextPercent_ = kUnsearched;
   for (;;) {
     if (!inLink_ && at == text_.size()) break;
     const bool wasInLink = inLink_;
@@ -206,21 +209,25 @@ std::size_t LinkFinder::Search(std::size_t from, bool final) {
   // A separator near the end is looked at once all of it has arrived.
   const std::size_t stop =
       final ? size : std::max(from, size - std::min(size, kLongestSeparator - 1));
-  // The next ":" and "%", where separators start.
-  const auto next = [&](char c, std::size_t at) {
+  // The next ":" and "%", where separators start: each remembered within the
+  // scan, so that a page with many links and no "%" is not searched to its
+  // end for one after each link.
+  const auto next = [&](char c, std::size_t& known, std::size_t at) {
+    if (known != kUnsearched && known >= at) return known;
     const void* found = at < stop ? std::memchr(text_.data() + at, c, stop - at) : nullptr;
-    return found == nullptr
-               ? stop
-               : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+    known = found == nullptr
+                ? stop
+                : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+    return known;
   };
-  std::size_t colon = next(':', from);
-  std::size_t percent = next('%', from);
+  std::size_t colon = next(':', nextColon_, from);
+  std::size_t percent = next('%', nextPercent_, from);
   while (std::min(colon, percent) < stop) {
     const std::size_t at = std::min(colon, percent);
     if (at == colon) {
-      colon = next(':', at + 1);
+      colon = next(':', nextColon_, at + 1);
     } else {
-      percent = next('%', at + 1);
+      percent = next('%', nextPercent_, at + 1);
     }
     Form form = Form::Plain;
     const std::size_t separator = SeparatorLength(text_.substr(at), true, form);

@@ -14,15 +14,13 @@ function linkcoder() {
 }
 
 // Only these become a link's href: an address of any other scheme (ed2k:,
-// javascript:, data:, file:) is shown and copied, never followed.
-const kFollowed = new Set(['http:', 'https:', 'ftp:', 'magnet:']);
+// javascript:, data:, file:) is shown and copied, never followed. The address
+// is one line with its spaces and control characters escaped, so its start
+// is its scheme.
+const kFollowed = /^(?:https?:\/\/|ftp:\/\/|magnet:)/i;
 
 function followable(address) {
-  try {
-    return kFollowed.has(new URL(address).protocol);
-  } catch {
-    return false;
-  }
+  return kFollowed.test(address);
 }
 
 // What becomes of an href: nothing when it holds no link; else the title
@@ -37,9 +35,16 @@ function rewrite(found) {
   return followable(found.address) ? { title, href: found.address } : { title };
 }
 
+// Each href on a line of its own: the first link found on a line is its href's.
 async function rewriteLinks(hrefs) {
   const module = await linkcoder();
-  return hrefs.map((href) => rewrite(module.scan(href)[0]));
+  const first = new Map();
+  // A line break in an href (the page's) ends no line but its own.
+  const lines = hrefs.map((href) => href.replace(/[\r\n]/g, ' '));
+  for (const found of module.scanMany(lines.join('\n'))) {
+    if (!first.has(found.line)) first.set(found.line, found);
+  }
+  return hrefs.map((href, index) => rewrite(first.get(index + 1)));
 }
 
 // The real addresses in `texts`, each once, in the order found.

@@ -87,3 +87,13 @@ test('finds the links of the finder tables where the native finder does', () => 
     (row) => row.links,
   );
 });
+
+test('finds and decodes many links at once as one by one', async () => {
+  const { loadModule: load } = require('./module_fixture.js');
+  const wrapped = await load();
+  const texts = [...tables.find.map((row) => fromHex(row.text)), ...tables.decode.map((row) => fromHex(row.link))];
+  const text = Buffer.concat(texts.flatMap((bytes) => [bytes, Buffer.from('\n')])).toString();
+  const fields = ({ line, status, message, link, address, fileName }) =>
+    ({ line, status, message, link, address: address ?? '', fileName: fileName ?? '' });
+  assert.deepEqual(wrapped.scanMany(text).map(fields), wrapped.scan(text).map(fields));
+});
