@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "ByteRuns.h"
+
 namespace linkcoder {
 namespace {
 
@@ -17,7 +19,10 @@ bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\
 // How many bytes of white space `text` starts with (`atEnd`: ends with).
 std::size_t SpaceLength(std::string_view text, bool atEnd) {
   if (text.empty()) return 0;
-  if (IsAsciiSpace(atEnd ? text.back() : text.front())) return 1;
+  const char edge = atEnd ? text.back() : text.front();
+  if (IsAsciiSpace(edge)) return 1;
+  // A link starts and ends in ASCII: only then are the wide spaces looked for.
+  if (static_cast<unsigned char>(edge) < 0x80) return 0;
   for (const std::string_view space : kWideSpaces) {
     if (atEnd ? text.ends_with(space) : text.starts_with(space)) return space.size();
   }
@@ -37,7 +42,8 @@ struct Escape {
 };
 Escape EscapeAt(std::string_view text) {
   constexpr std::string_view kHtmlAmpersand = "&amp;";
-  if (text.starts_with(kHtmlAmpersand)) return {'&', kHtmlAmpersand.size()};
+  if (text.front() == '&')
+    return {'&', text.starts_with(kHtmlAmpersand) ? kHtmlAmpersand.size() : 0};
   if (text.size() < 3 || text[0] != '%') return {};
   constexpr std::array<std::pair<std::string_view, char>, 4> kEscapes = {
       {{"3d", '='}, {"2b", '+'}, {"2f", '/'}, {"26", '&'}}};
@@ -82,30 +88,64 @@ std::string PercentDecoded(std::string_view text) {
   return decoded;
 }
 
+// The bytes where a reading may differ from the text: an escape, "\\" of
+// "\\/", URL-safe Base64.
+constexpr ByteTable kPlainBytes = [] {
+  ByteTable table{};
+  table.fill(1);
+  for (const unsigned char c : std::string_view("&%\\-_")) table[c] = 0;
+  return table;
+}();
+
+// How long what `rest` starts with reads as, written as `read`; 0 when it
+// reads as itself.
+std::size_t ReadingAt(std::string_view rest, char& read) {
+  if (const Escape escape = EscapeAt(rest); escape.length > 0) {
+    read = escape.character;
+    return escape.length;
+  }
+  const char c = rest.front();
+  if (c == '\\' && rest.substr(1).starts_with('/')) {
+    read = '/';  // as a JSON string writes it
+    return 2;
+  }
+  if (c == '-' || c == '_') {
+    read = c == '-' ? '+' : '/';
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string_view ReadWildLink(std::string_view text, std::string& room) {
   text = Trimmed(text);
-  if (text.find_first_of("&%-_\\") == std::string_view::npos) return text;
   // A link percent-encoded whole is read whole first; what it held escaped
   // once more ("%253D") is read below.
   std::string whole;
-  if (IsPercentEncodedLink(text)) {
+  if (text.find('%') != std::string_view::npos && IsPercentEncodedLink(text)) {
     whole = PercentDecoded(text);
     text = whole;
   }
-  room.clear();
-  for (std::size_t at = 0; at < text.size();) {
-    const char c = text[at];
-    if (const Escape escape = EscapeAt(text.substr(at)); escape.length > 0) {
-      room.push_back(escape.character);
-      at += escape.length;
-    } else if (c == '\\' && text.substr(at + 1).starts_with('/')) {
-      room.push_back('/');  // as a JSON string writes it
-      at += 2;
+  // Most links read as they stand (a FlashGet link's "&" among them): those
+  // are not copied.
+  std::size_t at = RunEnd(text, 0, kPlainBytes);
+  char read = 0;
+  while (at < text.size() && ReadingAt(text.substr(at), read) == 0) {
+    at = RunEnd(text, at + 1, kPlainBytes);
+  }
+  if (at == text.size() && whole.empty()) return text;
+  room.assign(text.substr(0, at));
+  while (at < text.size()) {
+    const std::size_t plain = RunEnd(text, at, kPlainBytes);
+    room.append(text.substr(at, plain - at));
+    at = plain;
+    if (at == text.size()) break;
+    if (const std::size_t length = ReadingAt(text.substr(at), read)) {
+      room.push_back(read);
+      at += length;
     } else {
-      room.push_back(c == '-' ? '+' : c == '_' ? '/' : c);
-      ++at;
+      room.push_back(text[at++]);
     }
   }
   return room;
