@@ -29,18 +29,6 @@ std::string Hex(std::string_view bytes) {
   return hex;
 }
 
-const char* StatusName(LinkDecodeStatus status) {
-  switch (status) {
-    case LinkDecodeStatus::Decoded:
-      return "decoded";
-    case LinkDecodeStatus::WrongScheme:
-      return "wrongScheme";
-    case LinkDecodeStatus::BadPayload:
-      return "badPayload";
-  }
-  return "";
-}
-
 // `link` decoded with `scheme` checked exactly, or (nullptr) read as found in
 // the wild, its scheme found from the link, as `decode` without --scheme does.
 ordered_json DecodeRow(const LinkScheme* scheme, std::string_view link) {
@@ -49,7 +37,7 @@ ordered_json DecodeRow(const LinkScheme* scheme, std::string_view link) {
       scheme, link, scheme != nullptr ? LinkReading::Exact : LinkReading::Wild, room);
   return {{"scheme", scheme != nullptr ? scheme->name : ""},
           {"link", Hex(link)},
-          {"status", StatusName(decoded.status)},
+          {"status", NameOf(decoded.status)},
           {"message", decoded.message},
           {"bytes", Hex(decoded.address)}};
 }

@@ -24,25 +24,13 @@ val Bytes(std::string_view bytes) {
   return val(emscripten::typed_memory_view(bytes.size(), data)).call<val>("slice");
 }
 
-const char* StatusName(LinkDecodeStatus status) {
-  switch (status) {
-    case LinkDecodeStatus::Decoded:
-      return "decoded";
-    case LinkDecodeStatus::WrongScheme:
-      return "wrongScheme";
-    case LinkDecodeStatus::BadPayload:
-      return "badPayload";
-  }
-  return "";
-}
-
 // What a decode gives: its status and message, and for an address its bytes,
 // its text as the window's box shows it, the one line a downloader takes (as
 // `scan` writes it) and the name of its file.
 val Outcome(LinkDecodeStatus status, std::string_view message, const LinkScheme* scheme,
             std::string_view address) {
   val outcome = val::object();
-  outcome.set("status", StatusName(status));
+  outcome.set("status", std::string(NameOf(status)));
   outcome.set("message", std::string(message));
   outcome.set("scheme", scheme != nullptr ? std::string(scheme->name) : std::string());
   if (status != LinkDecodeStatus::Decoded) return outcome;
@@ -160,7 +148,7 @@ std::string ScanPacked(const std::string& text) {
     const bool ok = decoded.status == LinkDecodeStatus::Decoded;
     const std::string line = std::to_string(found.line);
     for (const std::string_view field :
-         {std::string_view(line), std::string_view(StatusName(decoded.status)), decoded.message,
+         {std::string_view(line), NameOf(decoded.status), decoded.message,
           decoded.link}) {
       packed.append(field).push_back('\x1F');
     }
