@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing linkcoder needs.
 # Idempotent: when everything is present it only checks and returns.
+# Usage: scripts/setup.sh [names-bench]   (names-bench: also the word lists of bench/names.sh)
 set -euo pipefail
 
 packages=(
@@ -25,6 +26,18 @@ packages=(
   # the library in WebAssembly, the browser extension and its tests in a real browser
   emscripten nodejs chromium jq zip
 )
+if [ "${1:-}" = names-bench ]; then
+  packages+=(
+    # Chinese words, simplified (jieba's dictionary) and traditional (OpenCC)
+    python3-jieba opencc
+    # the dictionaries of eleven languages, and unmunch for the forms of their words
+    hunspell-tools hunspell-ru hunspell-uk hunspell-el hunspell-fr hunspell-de-de hunspell-es
+    hunspell-pl hunspell-tr hunspell-vi hunspell-cs hunspell-pt-pt
+  )
+elif [ $# -gt 0 ]; then
+  echo "usage: scripts/setup.sh [names-bench]" >&2
+  exit 2
+fi
 
 # The browser tests' npm packages, as the lock file pins them.
 install_node_modules() {

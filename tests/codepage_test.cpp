@@ -83,6 +83,24 @@ const std::vector<std::string> kGbkWords = {
     // Read as UTF-8, a character of a plane that holds none (U+BADA1, U+BEE39).
     "蚝丁",
     "蚓腹",
+    // Glued to ASCII: a mark on a letter it does not compose with ("Eͨ",
+    // "T̨"), a case that breaks as no word's does ("èV2", "ũĤMAX").
+    "E通",
+    "T台",
+    "猫V2",
+    "农膜MAX",
+    // Traditional characters: read as UTF-8, Canadian syllabics ("ᘱP"),
+    // Yi, Braille, a lone unassigned ideograph of plane 2 (U+2EF6D), hangul
+    // glued to an ideograph, a modifier letter or a Syriac sign beside hangul.
+    "針盤",
+    "一陣發",
+    "鉅業",
+    "甬江",
+    "於崇禎",
+    "摩斯電碼",
+    "電機車",
+    // Read as UTF-8, Cyrillic letters that other languages add, alone ("ҽҩҵ").
+    "医药业",
 };
 
 const std::vector<std::string> kUtf8Names = {
@@ -130,6 +148,34 @@ const std::vector<std::string> kUtf8Names = {
     "𠀀𪚥",
     // Private use, whose bytes code page 936 does not read all of.
     "a\uE001",
+    // Cyrillic and Greek words in any case, with a letter that code page
+    // 936 reads as a rare character; an apostrophe inside a word.
+    "ГОСТу",
+    "СПИДом",
+    "АвтоВАЗ",
+    "ВКонтакте",
+    "мРНК",
+    "бы_2023",
+    "ΜέγαςΑλέξανδρος",
+    "м'яч",
+    "Ґуґл",
+    // Latin words without ASCII letters, or joined to them by a hyphen or an
+    // apostrophe, a capital starting a hump; signs after units.
+    "vis-à-vis",
+    "dar-lhe-á",
+    "đá",
+    "żółć",
+    "l'État",
+    "AbulÉdu",
+    "100m²",
+    "m³",
+    // Beside characters of three bytes.
+    "XIXᵉ siècle",
+    "β-胡萝卜素",
+    "詹姆斯·邦德",
+    "Pokémon_宝可梦",
+    "が",  // decomposed, a mark of three bytes on kana
+    "خیابان",
 };
 
 // The forms the C library writes wrongly or not at all.

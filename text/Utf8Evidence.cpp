@@ -3,14 +3,52 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "CodePoints.h"
 
 namespace linkcoder {
 namespace {
 
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+};
+
+struct Composition {
+  char32_t base;
+  char32_t mark;
+  char32_t composed;
+};
+
+// kNoNameRanges, kMarkRanges and kCompositions, made from ICU's character database.
+#include "name_tables.inc"
+
+template <std::size_t N>
+bool InRanges(const CodePointRange (&ranges)[N], char32_t point) {
+  const auto* after =
+      std::upper_bound(std::begin(ranges), std::end(ranges), point,
+                       [](char32_t p, const CodePointRange& r) { return p < r.first; });
+  return after != std::begin(ranges) && point <= std::prev(after)->last;
+}
+
+// The one character that `base` and the mark U+0300..U+036F make, or 0.
+char32_t Compose(char32_t base, char32_t mark) {
+  const auto* found =
+      std::lower_bound(std::begin(kCompositions), std::end(kCompositions),
+                       Composition{base, mark, 0}, [](const Composition& a, const Composition& b) {
+                         return a.base != b.base ? a.base < b.base : a.mark < b.mark;
+                       });
+  return found != std::end(kCompositions) && found->base == base && found->mark == mark
+             ? found->composed
+             : 0;
+}
+
+bool IsLatinMark(char32_t point) { return point >= 0x0300 && point <= 0x036F; }
+
 enum class Script { Ascii, Latin, Mark, Greek, Cyrillic, Armenian, Hebrew, Arabic, Other };
-// Alternating: upper case at even code points, lower at odd ones.
+// Alternating: a capital at the range's first code point and every second one
+// after it, a small letter between them.
 enum class Case { None, Upper, Lower, Alternating };
 
 struct Range {
@@ -21,25 +59,38 @@ struct Range {
 };
 
 // The letters of two bytes that words in file names are written with; Latin
-// Extended-B only as far as Pinyin, Vietnamese and Romanian use it.
+// Extended-B only as far as Pinyin, Vietnamese and Romanian use it. Letters
+// without a capital (ß, ΐ) have no case here.
 constexpr Range kLetters[] = {
     {0x00B5, 0x00B5, Script::Latin},  // µ, as in µTorrent
-    {0x00C0, 0x00D6, Script::Latin},
-    {0x00D8, 0x00F6, Script::Latin},
-    {0x00F8, 0x017F, Script::Latin},
-    {0x01A0, 0x01A1, Script::Latin},
-    {0x01AF, 0x01B0, Script::Latin},
-    {0x01CD, 0x01DC, Script::Latin},
-    {0x0218, 0x021B, Script::Latin},
+    {0x00C0, 0x00D6, Script::Latin, Case::Upper},
+    {0x00D8, 0x00DE, Script::Latin, Case::Upper},
+    {0x00DF, 0x00DF, Script::Latin},
+    {0x00E0, 0x00F6, Script::Latin, Case::Lower},
+    {0x00F8, 0x00FF, Script::Latin, Case::Lower},
+    {0x0100, 0x0137, Script::Latin, Case::Alternating},
+    {0x0138, 0x0138, Script::Latin},
+    {0x0139, 0x0148, Script::Latin, Case::Alternating},
+    {0x0149, 0x0149, Script::Latin},
+    {0x014A, 0x0177, Script::Latin, Case::Alternating},
+    {0x0178, 0x0178, Script::Latin, Case::Upper},
+    {0x0179, 0x017E, Script::Latin, Case::Alternating},
+    {0x017F, 0x017F, Script::Latin},
+    {0x01A0, 0x01A1, Script::Latin, Case::Alternating},
+    {0x01AF, 0x01B0, Script::Latin, Case::Alternating},
+    {0x01CD, 0x01DC, Script::Latin, Case::Alternating},
+    {0x0218, 0x021B, Script::Latin, Case::Alternating},
     {0x0300, 0x036F, Script::Mark},
     {0x0386, 0x0386, Script::Greek, Case::Upper},
     {0x0388, 0x038A, Script::Greek, Case::Upper},
     {0x038C, 0x038C, Script::Greek, Case::Upper},
     {0x038E, 0x038F, Script::Greek, Case::Upper},
-    {0x0390, 0x0390, Script::Greek, Case::Lower},
+    {0x0390, 0x0390, Script::Greek},
     {0x0391, 0x03A1, Script::Greek, Case::Upper},
     {0x03A3, 0x03AB, Script::Greek, Case::Upper},
-    {0x03AC, 0x03CE, Script::Greek, Case::Lower},
+    {0x03AC, 0x03AF, Script::Greek, Case::Lower},
+    {0x03B0, 0x03B0, Script::Greek},
+    {0x03B1, 0x03CE, Script::Greek, Case::Lower},
     {0x0400, 0x042F, Script::Cyrillic, Case::Upper},
     {0x0430, 0x045F, Script::Cyrillic, Case::Lower},
     // The letters that Ukrainian, Kazakh, Tatar, Mongolian and the other
@@ -51,6 +102,13 @@ constexpr Range kLetters[] = {
     {0x05D0, 0x05EA, Script::Hebrew},
     {0x0621, 0x063A, Script::Arabic},
     {0x0641, 0x064A, Script::Arabic},
+    // The letters that Persian and Urdu add.
+    {0x067E, 0x067E, Script::Arabic},
+    {0x0686, 0x0686, Script::Arabic},
+    {0x0698, 0x0698, Script::Arabic},
+    {0x06A9, 0x06A9, Script::Arabic},
+    {0x06AF, 0x06AF, Script::Arabic},
+    {0x06CC, 0x06CC, Script::Arabic},
 };
 
 const Range* RangeOf(char32_t point) {
@@ -61,11 +119,17 @@ const Range* RangeOf(char32_t point) {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 Case CaseOf(const Range& range, char32_t point) {
   if (range.letterCase != Case::Alternating) return range.letterCase;
-  return point % 2 == 0 ? Case::Upper : Case::Lower;
+  return (point - range.first) % 2 == 0 ? Case::Upper : Case::Lower;
 }
+
+// A letter of two bytes whose second byte is 0x80..0xA0: code page 936 would
+// read it as a rare character (its second byte follows a lead byte only in
+// GBK's extensions), so a word of two such letters or more is no accident.
+bool IsStrong(char32_t point) { return (point & 0x3F) <= 0x20; }
 
 // How many letters a word of a script other than Latin needs to show it. The
 // bytes of three random common Chinese characters read as three Armenian
@@ -78,77 +142,153 @@ std::size_t LettersToShow(Script script) { return script == Script::Armenian ? 4
 // would hold.
 enum class Verdict { Shown, ByCompany, Hopeless };
 
-// What one word holds: its ASCII letters, combining marks, and the script,
-// count and case of its letters of two bytes.
+// What one word holds: its ASCII letters, and the script, count, case and
+// strength of its letters of two bytes.
 class Word {
  public:
-  void AddAscii() { ++ascii_; }
+  void AddAscii(char c) {
+    AddCase(IsAsciiUpper(c) ? Case::Upper : Case::Lower, false);
+    ++ascii_;
+  }
   void AddWide(const Range* range, char32_t point) {
     if (range == nullptr) {
       other_ = true;
       return;
     }
-    if (range->script == Script::Mark) {
-      ++marks_;
-      return;
-    }
-    const Case letterCase = CaseOf(*range, point);
+    if (range->script == Script::Mark) return;  // checked to compose with the letter before it
     if (wide_ == 0) {
       script_ = range->script;
-      firstUpper_ = letterCase == Case::Upper;
-    } else {
-      if (script_ != range->script) script_ = Script::Other;
-      laterUpper_ |= letterCase == Case::Upper;
-      laterLower_ |= letterCase == Case::Lower;
+    } else if (script_ != range->script) {
+      script_ = Script::Other;
     }
+    const Case letterCase = CaseOf(*range, point);
+    const bool strong = IsStrong(point) && (range->script != Script::Cyrillic || point < 0x0460);
+    strong_ |= strong;
+    strongSmall_ |= strong && letterCase == Case::Lower;
+    latin1_ &= point >= 0x00C0 && point <= 0x00FF;
+    (point < 0x0460 ? basic_ : extended_)++;
+    AddCase(letterCase, true);
     ++wide_;
   }
 
+  // After an apostrophe, as in "l'État", the case starts afresh.
+  void Elide() {
+    lastCase_ = Case::None;
+    upperRun_ = 0;
+  }
+
+  bool empty() const { return ascii_ == 0 && wide_ == 0 && !other_; }
+  // Whether an ASCII word joined to it by a hyphen keeps it company ("vis-à-vis"):
+  // only letters of Latin-1 do, which Chinese characters seldom read as there.
+  bool joinsAscii() const { return latin1_ && ascii_ == 0; }
+  bool hasAscii() const { return ascii_ > 0; }
   Script script() const { return script_; }
 
   Verdict Judge() const {
     if (other_) return Verdict::Hopeless;
     switch (script_) {
-      case Script::Ascii:  // no letter of two bytes: marks need a letter to sit on
-        return marks_ == 0 || ascii_ > 0 ? Verdict::Shown : Verdict::Hopeless;
+      case Script::Ascii:
+        return Verdict::Shown;
       case Script::Latin:
-        return ascii_ > 0 ? Verdict::Shown : Verdict::ByCompany;
+        // "èV2", "ũĤMAX": the case of Chinese characters glued to ASCII
+        // breaks where a Latin word's would not.
+        if (wideCaseBreak_ || humpPending_) return Verdict::Hopeless;
+        if (ascii_ > 0 || (wide_ >= 2 && strongSmall_ && !caseBreak_)) return Verdict::Shown;
+        return Verdict::ByCompany;
       case Script::Other:
         return Verdict::Hopeless;
       default:
-        // "москва", "Москва" or "МОСКВА", not "мОсква"; "и" or "в" only beside such a word.
-        if (ascii_ > 0 || (laterUpper_ && (laterLower_ || !firstUpper_))) return Verdict::Hopeless;
-        return wide_ >= LettersToShow(script_) ? Verdict::Shown : Verdict::ByCompany;
+        // "москва", "Москва" or "МОСКВА"; "ГОСТу", "АвтоВАЗ", "мРНК" or "бы"
+        // only with a letter that code page 936 makes no common character of;
+        // "и" or "в" only beside such a word. Code page 936 bytes read as
+        // words of mostly Kazakh or Abkhaz letters ("医药业" as "ҽҩҵ"), and
+        // traditional characters as pairs of rare Armenian letters.
+        if (ascii_ > 0 || (script_ == Script::Cyrillic && basic_ < extended_)) {
+          return Verdict::Hopeless;
+        }
+        const bool strong = strong_ && wide_ >= 2 && script_ != Script::Armenian;
+        if (caseBreak_) return strong ? Verdict::Shown : Verdict::Hopeless;
+        if (wide_ >= LettersToShow(script_) || strong) return Verdict::Shown;
+        return Verdict::ByCompany;
     }
   }
 
  private:
+  // Records where the case goes from small to capital letters (camelCase),
+  // and from capitals back to small ones after two or more ("PDFs"). Beside a
+  // letter of two bytes only a capital that starts small letters breaks the
+  // case as a name does ("AbulÉdu").
+  void AddCase(Case letterCase, bool wide) {
+    if (letterCase == Case::None) return;
+    wideCaseBreak_ |= humpPending_ && letterCase != Case::Lower;
+    humpPending_ = false;
+    if (letterCase == Case::Upper) {
+      if (lastCase_ == Case::Lower) {
+        caseBreak_ = true;
+        if (lastWide_) {
+          wideCaseBreak_ = true;
+        } else {
+          humpPending_ = wide;
+        }
+      }
+      ++upperRun_;
+    } else {
+      if (upperRun_ >= 2) {
+        caseBreak_ = true;
+        wideCaseBreak_ |= wide || lastWide_;
+      }
+      upperRun_ = 0;
+    }
+    lastCase_ = letterCase;
+    lastWide_ = wide;
+  }
+
   std::size_t ascii_ = 0;
-  std::size_t marks_ = 0;
   std::size_t wide_ = 0;
   Script script_ = Script::Ascii;
-  bool other_ = false;  // a character that is no letter of a script above
-  bool firstUpper_ = false;
-  bool laterUpper_ = false;
-  bool laterLower_ = false;
+  bool other_ = false;        // a character that is no letter of a script above
+  bool strong_ = false;       // a letter that code page 936 reads as a rare character
+  bool strongSmall_ = false;  // a small one
+  bool latin1_ = true;        // no letter past Latin-1
+  std::size_t basic_ = 0;     // letters of the Cyrillic alphabets' common block
+  std::size_t extended_ = 0;  // and of the letters other languages add
+  Case lastCase_ = Case::None;
+  bool lastWide_ = false;
+  std::size_t upperRun_ = 0;
+  bool caseBreak_ = false;
+  bool wideCaseBreak_ = false;  // a case break beside a letter of two bytes
+  bool humpPending_ = false;    // a capital of two bytes after a small letter, so far alone
 };
 
 // The words of a name, judged as they end: whether some word is no UTF-8, and
-// which scripts words show and which the words that need company ask for.
+// which scripts words show and which the words that need company ask for. Words
+// joined by hyphens are one compound: there an ASCII word keeps a Latin one
+// company, as in "vis-à-vis".
 class Evidence {
  public:
-  void EndWord(const Word& word) {
-    switch (word.Judge()) {
-      case Verdict::Hopeless:
-        hopeless_ = true;
-        break;
-      case Verdict::Shown:
-        shown_ |= Bit(word.script());
-        break;
-      case Verdict::ByCompany:
-        wanted_ |= Bit(word.script());
-        break;
+  void EndWord(const Word& word, bool compoundGoesOn) {
+    if (!word.empty()) {
+      switch (word.Judge()) {
+        case Verdict::Hopeless:
+          hopeless_ = true;
+          break;
+        case Verdict::Shown:
+          shown_ |= Bit(word.script());
+          compoundAscii_ |= word.hasAscii();
+          break;
+        case Verdict::ByCompany:
+          if (word.joinsAscii()) {
+            compoundWantsLatin_ = true;
+          } else {
+            wanted_ |= Bit(word.script());
+          }
+          break;
+      }
     }
+    if (compoundGoesOn) return;
+    if (compoundWantsLatin_ && !compoundAscii_) wanted_ |= Bit(Script::Latin);
+    compoundWantsLatin_ = false;
+    compoundAscii_ = false;
   }
   // A punctuation mark of two bytes (« », ¡ ¿): believable beside any word
   // that shows its script.
@@ -158,23 +298,40 @@ class Evidence {
     if (hopeless_ || (wanted_ & ~shown_) != 0) return false;
     return !markWantsCompany_ || (shown_ & ~Bit(Script::Ascii)) != 0;
   }
+  // Beside characters of three or four bytes, which show the name is UTF-8, a
+  // lone Greek or Latin letter needs no company: "β-胡萝卜素", "α波".
+  bool SaysUtf8BesideLongOnes() const {
+    return !hopeless_ && (wanted_ & ~shown_ & ~Bit(Script::Greek) & ~Bit(Script::Latin)) == 0;
+  }
 
  private:
   static unsigned Bit(Script script) { return 1u << static_cast<unsigned>(script); }
 
   bool hopeless_ = false;
   bool markWantsCompany_ = false;
+  bool compoundWantsLatin_ = false;
+  bool compoundAscii_ = false;
   unsigned shown_ = 0;
   unsigned wanted_ = 0;
 };
 
 std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The signs of two bytes that stand after a number: 1920×1080, 25°C. Their
-// code page 936 readings there are rare characters.
-bool IsSignAfterNumber(char32_t point, std::string_view before) {
-  return (point == U'×' || point == U'°') && !before.empty() && before.back() >= '0' &&
-         before.back() <= '9';
+// The signs of two bytes that stand after a number or a unit: 1920×1080,
+// 25°C, 100m², m³. Their code page 936 readings there are rare.
+bool IsSign(char32_t point, std::string_view before, std::string_view after) {
+  if (before.empty()) return false;
+  if (point == U'×' || point == U'°') return IsDigit(before.back());
+  if (point != U'²' && point != U'³') return false;
+  if (!after.empty() && (IsAsciiLetter(after.front()) || Unsigned(after.front()) >= 0x80)) {
+    return false;
+  }
+  // After a number, a unit of one or two letters after a number, or the metre.
+  std::size_t letters = 0;
+  while (letters < before.size() && IsAsciiLetter(before[before.size() - 1 - letters])) ++letters;
+  const bool afterNumber = letters < before.size() && IsDigit(before[before.size() - 1 - letters]);
+  return (letters >= 1 && letters <= 2 && afterNumber) || (letters == 1 && before.back() == 'm');
 }
 
 bool IsPunctuationMark(char32_t point) {
@@ -188,73 +345,139 @@ bool MarksAsciiWord(char32_t point, std::string_view before, std::string_view af
   return !after.empty() && IsAsciiLetter(after.front());
 }
 
-// What the characters of three or four bytes in valid UTF-8 say: nothing
-// when there are none; no name when one is private use or lies beyond the
-// planes that characters are written in, as code page 936 bytes often read;
-// else UTF-8. Tags and variation selectors of plane 14 count only after a
-// character of four bytes, as in a flag emoji.
-enum class LongCharacters { None, NoName, Utf8 };
+std::size_t SequenceLength(std::uint8_t lead) {
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
 
-LongCharacters JudgeLongCharacters(std::string_view bytes) {
-  LongCharacters verdict = LongCharacters::None;
-  bool afterFourBytes = false;
+// What the characters of valid UTF-8 say before their words are read: no name
+// when one is a character that no name holds (a control, an unassigned or
+// private code point, a character of a block that names are not written in, a
+// combining mark on a character it does not sit on, a Hangul syllable glued to
+// a Chinese character), as code page 936 bytes often read. Tags and variation
+// selectors of plane 14 count only after a character of four bytes, as in a
+// flag emoji.
+struct Characters {
+  bool noName = false;
+  bool twoBytes = false;  // a character of two bytes
+  bool longOnes = false;  // a character of three or four bytes
+  // One beyond the ideographs of planes 2 and 3, which the bytes of two rare
+  // Chinese characters in code page 936 read as, and which few names hold;
+  // two of those ideographs are evidence enough (𠀀𪚥).
+  bool commonLongOnes = false;
+  std::size_t farIdeographs = 0;
+};
+
+bool IsNoName(char32_t point, bool afterFourBytes) {
+  if (point >= 0x4E00 && point <= 0x9FFF) return false;  // the common CJK ideographs
+  if (point > 0x3FFFF) {
+    const bool modifier =
+        (point >= 0xE0000 && point <= 0xE007F) || (point >= 0xE0100 && point <= 0xE01EF);
+    return !(modifier && afterFourBytes);
+  }
+  return InRanges(kNoNameRanges, point);
+}
+
+bool IsHangulSyllable(char32_t point) { return point >= 0xAC00 && point <= 0xD7A3; }
+bool IsIdeograph(char32_t point) {
+  return (point >= 0x3400 && point <= 0x9FFF) || (point >= 0x20000 && point <= 0x3FFFF);
+}
+
+Characters JudgeCharacters(std::string_view bytes) {
+  Characters found;
+  char32_t base = 0;  // the character a combining mark sits on, as composed so far
+  std::size_t baseLength = 0;
   for (std::size_t at = 0; at < bytes.size();) {
-    const std::uint8_t lead = Unsigned(bytes[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (length >= 3) {
-      const char32_t point = CodePointOf(bytes.substr(at), length);
-      const bool modifier =
-          (point >= 0xE0000 && point <= 0xE007F) || (point >= 0xE0100 && point <= 0xE01EF);
-      if ((point >= 0xE000 && point <= 0xF8FF) ||
-          (point >= 0x40000 && !(modifier && afterFourBytes))) {
-        return LongCharacters::NoName;
-      }
-      verdict = LongCharacters::Utf8;
+    const std::size_t length = SequenceLength(Unsigned(bytes[at]));
+    if (length == 1) {
+      base = Unsigned(bytes[at]);
+      baseLength = 1;
+      ++at;
+      continue;
     }
-    afterFourBytes = length == 4;
+    const char32_t point = CodePointOf(bytes.substr(at), length);
+    bool noName = IsNoName(point, baseLength == 4);
+    if (IsLatinMark(point)) {
+      base = Compose(base, point);
+      noName |= base == 0;
+    } else if (length <= 3 && InRanges(kMarkRanges, point)) {
+      // The marks of other scripts sit on those scripts' letters.
+      noName |= baseLength != length;
+    } else {
+      noName |= (IsHangulSyllable(base) && IsIdeograph(point)) ||
+                (IsIdeograph(base) && IsHangulSyllable(point));
+      base = point;
+      baseLength = length;
+    }
+    if (noName) {
+      found.noName = true;
+      return found;
+    }
+    found.twoBytes |= length == 2;
+    found.longOnes |= length >= 3;
+    found.commonLongOnes |= length == 3 || (length == 4 && point < 0x20000);
+    found.farIdeographs += length == 4 && point >= 0x20000;
     at += length;
   }
-  return verdict;
+  return found;
+}
+
+// Characters of two bytes that names hold beside characters of three or four
+// bytes, which are no word: symbols (·, ×, ©), the tone marks of Bopomofo, and
+// the small raised letters of "XIXᵉˢ".
+bool IsSymbolBesideLongOnes(char32_t point) {
+  return (point >= 0x00A0 && point <= 0x00BF) || point == 0x00D7 || point == 0x00F7 ||
+         (point >= 0x02B0 && point <= 0x02B8) || point == 0x02C7 ||
+         (point >= 0x02C9 && point <= 0x02CB) || point == 0x02D9 ||
+         (point >= 0x02E0 && point <= 0x02E4);
 }
 
 }  // namespace
 
 bool LooksLikeUtf8(std::string_view bytes) {
-  switch (JudgeLongCharacters(bytes)) {
-    case LongCharacters::NoName:
-      return false;
-    case LongCharacters::Utf8:
-      return true;
-    case LongCharacters::None:
-      break;
-  }
-  // Only ASCII and characters of two bytes from here on.
+  const Characters characters = JudgeCharacters(bytes);
+  if (characters.noName) return false;
+  // Characters of three or four bytes show the name is UTF-8, but for a
+  // lone ideograph of planes 2 and 3; beside them, letters of two bytes still
+  // make words of their scripts, and the symbols of such names are no word.
+  const bool beside = characters.commonLongOnes || characters.farIdeographs >= 2;
+  if (characters.longOnes && !characters.twoBytes) return beside;
   Evidence evidence;
   Word word;
-  const auto endWord = [&] {
-    evidence.EndWord(word);
+  const auto endWord = [&](bool compoundGoesOn) {
+    evidence.EndWord(word, compoundGoesOn);
     word = Word();
   };
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    if (Unsigned(bytes[at]) >= 0xC0) {
+  const auto startsLetter = [&](std::size_t at) {
+    return at < bytes.size() && (IsAsciiLetter(bytes[at]) || Unsigned(bytes[at]) >= 0xC0);
+  };
+  for (std::size_t at = 0; at < bytes.size();) {
+    const char c = bytes[at];
+    const std::size_t length = SequenceLength(Unsigned(c));
+    if (length >= 3) {
+      endWord(false);
+    } else if (length == 2) {
       const char32_t point = CodePointOf(bytes.substr(at), 2);
-      if (IsSignAfterNumber(point, bytes.substr(0, at))) {
-        endWord();
+      if (IsSign(point, bytes.substr(0, at), bytes.substr(at + 2))) {
+        endWord(false);
       } else if (IsPunctuationMark(point)) {
-        endWord();
+        endWord(false);
         if (!MarksAsciiWord(point, bytes.substr(0, at), bytes.substr(at + 2))) evidence.AddMark();
+      } else if (beside && IsSymbolBesideLongOnes(point)) {
+        endWord(false);
       } else {
         word.AddWide(RangeOf(point), point);
       }
-      ++at;
-    } else if (IsAsciiLetter(bytes[at])) {
-      word.AddAscii();
+    } else if (IsAsciiLetter(c)) {
+      word.AddAscii(c);
+    } else if (c == '\'' && !word.empty() && startsLetter(at + 1)) {
+      word.Elide();  // inside a word, as in "aujourd'hui" or "м'яч"
     } else {
-      endWord();
+      endWord(c == '-' && startsLetter(at + 1));
     }
+    at += length;
   }
-  endWord();
-  return evidence.SaysUtf8();
+  endWord(false);
+  return beside ? evidence.SaysUtf8BesideLongOnes() : evidence.SaysUtf8();
 }
 
 }  // namespace linkcoder
