@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config build-essential nlohmann-json3-dev
+  cmake ninja-build g++ pkg-config build-essential nlohmann-json3-dev libicu-dev
   # window
   qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libgl-dev fonts-wqy-microhei
   # tests and benchmarks

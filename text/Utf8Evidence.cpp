@@ -350,8 +350,8 @@ std::size_t SequenceLength(std::uint8_t lead) {
 }
 
 // What the characters of valid UTF-8 say before their words are read: no name
-// when one is a character that no name holds (a control, an unassigned or
-// private code point, a character of a block that names are not written in, a
+// when one is a character that no name holds (an unassigned or private code
+// point, a character of a block that names are not written in, a
 // combining mark on a character it does not sit on, a Hangul syllable glued to
 // a Chinese character), as code page 936 bytes often read. Tags and variation
 // selectors of plane 14 count only after a character of four bytes, as in a
@@ -422,11 +422,13 @@ Characters JudgeCharacters(std::string_view bytes) {
 }
 
 // Characters of two bytes that names hold beside characters of three or four
-// bytes, which are no word: symbols (·, ×, ©), the tone marks of Bopomofo, and
-// the small raised letters of "XIXᵉˢ".
+// bytes, which are no word: symbols (·, ×, ©), the tone marks of Bopomofo, the
+// small raised letters of "XIXᵉˢ", and the invisible controls and format
+// characters of an address in disguise, which are shown as their bytes.
 bool IsSymbolBesideLongOnes(char32_t point) {
-  return (point >= 0x00A0 && point <= 0x00BF) || point == 0x00D7 || point == 0x00F7 ||
-         (point >= 0x02B0 && point <= 0x02B8) || point == 0x02C7 ||
+  return point <= 0x00BF || point == 0x00D7 || point == 0x00F7 ||
+         (point >= 0x0600 && point <= 0x0605) || point == 0x061C || point == 0x06DD ||
+         point == 0x070F || (point >= 0x02B0 && point <= 0x02B8) || point == 0x02C7 ||
          (point >= 0x02C9 && point <= 0x02CB) || point == 0x02D9 ||
          (point >= 0x02E0 && point <= 0x02E4);
 }

@@ -8,7 +8,7 @@
 namespace linkcoder {
 
 // For `bytes` that are valid UTF-8: true when a person would read them as
-// UTF-8. No name holds a control, an unassigned or private-use code point, a
+// UTF-8. No name holds an unassigned or private-use code point, a
 // character of a block that names are not written in (Yi, Braille, Canadian
 // syllabics, historic scripts; planes past the third, bar plane 14's tags after
 // an emoji), a combining mark on a letter it does not compose with, or a Hangul

@@ -1,8 +1,10 @@
 // Writes the Unicode tables of the names rule (Utf8Evidence.cpp) from ICU's
 // character database, so that the rule needs no library at run time:
 // - kNoNameRanges: the code points up to plane 3 that no file name holds:
-//   controls, unassigned and private-use code points, and every character of
-//   three or four bytes outside the blocks that names are written in;
+//   unassigned and private-use code points, and every character of three or
+//   four bytes outside the blocks that names are written in, but for the
+//   invisible format characters (a byte-order mark, the bidirectional
+//   controls), which an address in disguise holds and which are shown as bytes;
 // - kMarkRanges: the combining marks of the Basic Multilingual Plane, which
 //   sit only on a character before them;
 // - kCompositions: each letter and combining mark U+0300..U+036F that compose
@@ -114,10 +116,11 @@ constexpr UChar32 kLastTableCodePoint = 0x3FFFF;  // past plane 3 the rule needs
 bool IsNoName(UChar32 point) {
   switch (u_charType(point)) {
     case U_UNASSIGNED:
-    case U_CONTROL_CHAR:
     case U_PRIVATE_USE_CHAR:
     case U_SURROGATE:
       return true;
+    case U_FORMAT_CHAR:
+      return false;
     default:
       break;
   }
