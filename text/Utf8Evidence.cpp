@@ -1,11 +1,10 @@
 #include "Utf8Evidence.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-
-#include "CodePoints.h"
 
 namespace linkcoder {
 namespace {
@@ -21,8 +20,16 @@ struct Composition {
   char32_t composed;
 };
 
-// kNoNameRanges, kMarkRanges and kCompositions, made from ICU's character database.
+// kBmpRowOf, kBmpRows, kFarNoNameRanges and kCompositions, made from ICU's
+// character database.
 #include "name_tables.inc"
+
+// What the tables say of a code point.
+enum class Kind : std::uint8_t { Ordinary, NoName, Mark };
+
+Kind BmpKind(char32_t point) {
+  return static_cast<Kind>(kBmpRows[kBmpRowOf[point >> 8]][point & 0xFF]);
+}
 
 template <std::size_t N>
 bool InRanges(const CodePointRange (&ranges)[N], char32_t point) {
@@ -111,11 +118,20 @@ constexpr Range kLetters[] = {
     {0x06CC, 0x06CC, Script::Arabic},
 };
 
+// For each code point of two bytes, 1 + the index of its range in kLetters, or 0.
+constexpr auto kLetterIndex = [] {
+  std::array<std::uint8_t, 0x800> index{};
+  for (std::size_t i = 0; i < std::size(kLetters); ++i) {
+    for (char32_t point = kLetters[i].first; point <= kLetters[i].last; ++point) {
+      index[point] = static_cast<std::uint8_t>(i + 1);
+    }
+  }
+  return index;
+}();
+
 const Range* RangeOf(char32_t point) {
-  const auto* range = std::find_if(
-      std::begin(kLetters), std::end(kLetters),
-      [point](const Range& each) { return point >= each.first && point <= each.last; });
-  return range == std::end(kLetters) ? nullptr : range;
+  const std::uint8_t index = kLetterIndex[point];
+  return index == 0 ? nullptr : &kLetters[index - 1];
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -359,27 +375,42 @@ std::size_t SequenceLength(std::uint8_t lead) {
 struct Characters {
   bool noName = false;
   bool twoBytes = false;  // a character of two bytes
-  bool longOnes = false;  // a character of three or four bytes
-  // One beyond the ideographs of planes 2 and 3, which the bytes of two rare
-  // Chinese characters in code page 936 read as, and which few names hold;
-  // two of those ideographs are evidence enough (𠀀𪚥).
+  // A character of three or four bytes but the ideographs of planes 2 and 3,
+  // which the bytes of two rare Chinese characters in code page 936 read as
+  // and which few names hold; two of those are evidence enough (𠀀𪚥).
   bool commonLongOnes = false;
   std::size_t farIdeographs = 0;
+
+  bool longOnes() const { return commonLongOnes || farIdeographs > 0; }
 };
 
-bool IsNoName(char32_t point, bool afterFourBytes) {
-  if (point >= 0x4E00 && point <= 0x9FFF) return false;  // the common CJK ideographs
+Kind KindOf(char32_t point, bool afterFourBytes) {
+  if (point >= 0x4E00 && point <= 0x9FFF) return Kind::Ordinary;  // the common ideographs, first
+  if (point <= 0xFFFF) return BmpKind(point);
   if (point > 0x3FFFF) {
     const bool modifier =
         (point >= 0xE0000 && point <= 0xE007F) || (point >= 0xE0100 && point <= 0xE01EF);
-    return !(modifier && afterFourBytes);
+    return modifier && afterFourBytes ? Kind::Ordinary : Kind::NoName;
   }
-  return InRanges(kNoNameRanges, point);
+  return InRanges(kFarNoNameRanges, point) ? Kind::NoName : Kind::Ordinary;
 }
 
 bool IsHangulSyllable(char32_t point) { return point >= 0xAC00 && point <= 0xD7A3; }
 bool IsIdeograph(char32_t point) {
   return (point >= 0x3400 && point <= 0x9FFF) || (point >= 0x20000 && point <= 0x3FFFF);
+}
+
+// The code point of the valid UTF-8 sequence of two to four bytes at `at`.
+char32_t SequenceAt(std::string_view bytes, std::size_t at, std::size_t length) {
+  const auto byte = [&](std::size_t i) { return char32_t{Unsigned(bytes[at + i])} & 0x3F; };
+  switch (length) {
+    case 2:
+      return (char32_t{Unsigned(bytes[at])} & 0x1F) << 6 | byte(1);
+    case 3:
+      return (char32_t{Unsigned(bytes[at])} & 0x0F) << 12 | byte(1) << 6 | byte(2);
+    default:
+      return (char32_t{Unsigned(bytes[at])} & 0x07) << 18 | byte(1) << 12 | byte(2) << 6 | byte(3);
+  }
 }
 
 Characters JudgeCharacters(std::string_view bytes) {
@@ -394,17 +425,18 @@ Characters JudgeCharacters(std::string_view bytes) {
       ++at;
       continue;
     }
-    const char32_t point = CodePointOf(bytes.substr(at), length);
-    bool noName = IsNoName(point, baseLength == 4);
-    if (IsLatinMark(point)) {
+    const char32_t point = SequenceAt(bytes, at, length);
+    const Kind kind = KindOf(point, baseLength == 4);
+    bool noName = kind == Kind::NoName;
+    if (kind == Kind::Mark && IsLatinMark(point)) {
       base = Compose(base, point);
-      noName |= base == 0;
-    } else if (length <= 3 && InRanges(kMarkRanges, point)) {
+      noName = base == 0;
+    } else if (kind == Kind::Mark && length <= 3) {
       // The marks of other scripts sit on those scripts' letters.
-      noName |= baseLength != length;
+      noName = baseLength != length;
     } else {
-      noName |= (IsHangulSyllable(base) && IsIdeograph(point)) ||
-                (IsIdeograph(base) && IsHangulSyllable(point));
+      noName |= IsHangulSyllable(base) ? IsIdeograph(point)
+                                       : IsHangulSyllable(point) && IsIdeograph(base);
       base = point;
       baseLength = length;
     }
@@ -412,10 +444,13 @@ Characters JudgeCharacters(std::string_view bytes) {
       found.noName = true;
       return found;
     }
-    found.twoBytes |= length == 2;
-    found.longOnes |= length >= 3;
-    found.commonLongOnes |= length == 3 || (length == 4 && point < 0x20000);
-    found.farIdeographs += length == 4 && point >= 0x20000;
+    if (length == 2) {
+      found.twoBytes = true;
+    } else if (length == 3 || point < 0x20000) {
+      found.commonLongOnes = true;
+    } else {
+      ++found.farIdeographs;
+    }
     at += length;
   }
   return found;
@@ -442,7 +477,7 @@ bool LooksLikeUtf8(std::string_view bytes) {
   // lone ideograph of planes 2 and 3; beside them, letters of two bytes still
   // make words of their scripts, and the symbols of such names are no word.
   const bool beside = characters.commonLongOnes || characters.farIdeographs >= 2;
-  if (characters.longOnes && !characters.twoBytes) return beside;
+  if (characters.longOnes() && !characters.twoBytes) return beside;
   Evidence evidence;
   Word word;
   const auto endWord = [&](bool compoundGoesOn) {
@@ -458,7 +493,7 @@ bool LooksLikeUtf8(std::string_view bytes) {
     if (length >= 3) {
       endWord(false);
     } else if (length == 2) {
-      const char32_t point = CodePointOf(bytes.substr(at), 2);
+      const char32_t point = SequenceAt(bytes, at, 2);
       if (IsSign(point, bytes.substr(0, at), bytes.substr(at + 2))) {
         endWord(false);
       } else if (IsPunctuationMark(point)) {

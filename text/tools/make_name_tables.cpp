@@ -1,12 +1,14 @@
 // Writes the Unicode tables of the names rule (Utf8Evidence.cpp) from ICU's
 // character database, so that the rule needs no library at run time:
-// - kNoNameRanges: the code points up to plane 3 that no file name holds:
-//   unassigned and private-use code points, and every character of three or
-//   four bytes outside the blocks that names are written in, but for the
-//   invisible format characters (a byte-order mark, the bidirectional
-//   controls), which an address in disguise holds and which are shown as bytes;
-// - kMarkRanges: the combining marks of the Basic Multilingual Plane, which
-//   sit only on a character before them;
+// - kBmpRowOf and kBmpRows: the class of each code point of the Basic
+//   Multilingual Plane, row by row of 256 (rows alike are one): 1 for those
+//   that no file name holds (unassigned and private-use code points, and every
+//   character of three bytes outside the blocks that names are written in, but
+//   for the invisible format characters, a byte-order mark or a bidirectional
+//   control, which an address in disguise holds and which are shown as bytes),
+//   2 for the combining marks, which sit only on a character before them, 0
+//   for the others;
+// - kFarNoNameRanges: the code points of planes 1 to 3 that no file name holds;
 // - kCompositions: each letter and combining mark U+0300..U+036F that compose
 //   into one character, and that character, so that "e" and U+0301 count as
 //   "é" while a mark on a letter it never sits on counts as no name.
@@ -156,6 +158,33 @@ std::vector<Range> RangesOf(UChar32 first, UChar32 last, Predicate predicate) {
   return ranges;
 }
 
+// The rows of the BMP's classes, each row written once, and which row each is.
+void WriteBmpClasses(std::ofstream& out) {
+  std::vector<std::vector<int>> rows;
+  std::vector<std::size_t> rowOf;
+  for (UChar32 first = 0; first <= 0xFFFF; first += 256) {
+    std::vector<int> row;
+    for (UChar32 point = first; point < first + 256; ++point) {
+      row.push_back(point < 0x80 ? 0 : IsNoName(point) ? 1 : IsMark(point) ? 2 : 0);
+    }
+    const auto found = std::ranges::find(rows, row);
+    rowOf.push_back(static_cast<std::size_t>(found - rows.begin()));
+    if (found == rows.end()) rows.push_back(row);
+  }
+  out << "inline constexpr std::uint8_t kBmpRowOf[256] = {";
+  for (std::size_t i = 0; i < rowOf.size(); ++i)
+    out << (i % 16 == 0 ? "\n    " : " ") << rowOf[i] << ",";
+  out << "\n};\n";
+  out << "inline constexpr std::uint8_t kBmpRows[" << rows.size() << "][256] = {\n";
+  for (const std::vector<int>& row : rows) {
+    out << "    {";
+    for (std::size_t i = 0; i < row.size(); ++i)
+      out << (i % 32 == 0 ? "\n        " : "") << row[i] << ",";
+    out << "\n    },\n";
+  }
+  out << "};\n";
+}
+
 void WriteRanges(std::ofstream& out, const char* name, const std::vector<Range>& ranges) {
   out << "inline constexpr CodePointRange " << name << "[] = {\n";
   for (const Range& range : ranges)
@@ -181,8 +210,8 @@ int main(int argc, char** argv) {
   std::ofstream out(file);
   out << "// Made by make_name_tables from ICU " << U_ICU_VERSION << " (Unicode "
       << U_UNICODE_VERSION << "); do not edit.\n";
-  WriteRanges(out, "kNoNameRanges", RangesOf(0x80, kLastTableCodePoint, IsNoName));
-  WriteRanges(out, "kMarkRanges", RangesOf(0x80, 0xFFFF, IsMark));
+  WriteBmpClasses(out);
+  WriteRanges(out, "kFarNoNameRanges", RangesOf(0x10000, kLastTableCodePoint, IsNoName));
   // Letters of one and two bytes, and what they compose into (Vietnamese
   // takes two marks), with the marks of two bytes.
   out << "inline constexpr Composition kCompositions[] = {\n";
