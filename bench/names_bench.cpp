@@ -136,22 +136,27 @@ std::vector<Maker> CamelCase(const std::vector<std::string>& words) {
   }};
 }
 
-// Random names of two to four characters of GB2312 from row 0xB0 to `lastLead`.
-Maker RandomHanzi(int lastLead) {
-  return [lastLead](const std::string&, Random& random) {
-    std::uniform_int_distribution<int> lead(0xB0, lastLead);
-    std::uniform_int_distribution<int> trail(0xA1, 0xFE);
-    std::string bytes;
-    for (int i = std::uniform_int_distribution<int>(2, 4)(random); i > 0; --i) {
-      int first = 0;
-      int second = 0;
-      do {
-        first = lead(random);
-        second = trail(random);
-      } while (first == 0xD7 && second > 0xF9);  // the end of level one
-      bytes += {static_cast<char>(first), static_cast<char>(second)};
+// The characters of GB2312 from row 0xB0 (its level one) to `lastLead`, as text.
+std::vector<std::string> Gb2312Characters(int lastLead) {
+  std::vector<std::string> characters;
+  for (int lead = 0xB0; lead <= lastLead; ++lead) {
+    for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+      if (lead == 0xD7 && trail > 0xF9) break;  // the end of level one
+      const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      characters.push_back(linkcoder::BytesToText(bytes, Charset::Cp936).data);
     }
-    return linkcoder::BytesToText(bytes, Charset::Cp936).data;
+  }
+  return characters;
+}
+
+// Random names of two to four of `characters`.
+Maker RandomNames(const std::vector<std::string>& characters) {
+  return [&characters](const std::string&, Random& random) {
+    std::string name;
+    for (int i = std::uniform_int_distribution<int>(2, 4)(random); i > 0; --i) {
+      name += Pick(characters, random);
+    }
+    return name;
   };
 }
 
@@ -189,6 +194,8 @@ int main(int argc, char** argv) try {
   const auto greek = ReadWords(dir + "/greek.txt");
   const auto latin = ReadWords(dir + "/latin.txt");
   const auto characters = CharactersOf(simplified);
+  const auto levelOne = Gb2312Characters(0xD7);
+  const auto levelsOneAndTwo = Gb2312Characters(0xF7);
   const std::vector<std::string> units = {"m²", "m³", "cm²", "cm³", "km²", "mm²", "dm³", "ft²"};
   const std::vector<std::string> million(1'000'000);
 
@@ -203,8 +210,11 @@ int main(int argc, char** argv) try {
        }()},
       {"traditional Chinese words (GBK)", Charset::Cp936, &traditional, Separated(traditional)},
       {"traditional Chinese words glued to ASCII (GBK)", Charset::Cp936, &traditional, Glued()},
-      {"random names of level one (GBK)", Charset::Cp936, &million, {RandomHanzi(0xD7)}},
-      {"random names of levels one and two (GBK)", Charset::Cp936, &million, {RandomHanzi(0xF7)}},
+      {"random names of level one (GBK)", Charset::Cp936, &million, {RandomNames(levelOne)}},
+      {"random names of levels one and two (GBK)",
+       Charset::Cp936,
+       &million,
+       {RandomNames(levelsOneAndTwo)}},
       {"Cyrillic words (UTF-8)", Charset::Utf8, &cyrillic, Cased(cyrillic)},
       {"Cyrillic CamelCase names (UTF-8)", Charset::Utf8, &cyrillic, CamelCase(cyrillic)},
       {"Greek words (UTF-8)", Charset::Utf8, &greek, Cased(greek)},
