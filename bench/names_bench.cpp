@@ -197,7 +197,7 @@ int main(int argc, char** argv) try {
   const auto levelOne = Gb2312Characters(0xD7);
   const auto levelsOneAndTwo = Gb2312Characters(0xF7);
   const std::vector<std::string> units = {"m²", "m³", "cm²", "cm³", "km²", "mm²", "dm³", "ft²"};
-  const std::vector<std::string> million(1'000'000);
+  const std::vector<std::string> million(1'000'000);  // the random names take no word
 
   const std::vector<Class> classes = {
       {"Chinese words (GBK)", Charset::Cp936, &simplified, Separated(simplified)},
@@ -230,6 +230,7 @@ int main(int argc, char** argv) try {
   };
 
   std::ofstream misreads(argv[2]);
+  if (!misreads) throw std::runtime_error(std::string("cannot write ") + argv[2]);
   std::printf("%-50s %10s  %s\n", "class", "names",
               "misreads per million: median (range); each seed");
   std::vector<std::vector<double>> perMillion(classes.size());
