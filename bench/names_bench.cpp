@@ -6,6 +6,8 @@
 // every seed and their median and range; writes the misread names of the first
 // seed, so that two builds' lists show what a change mends and what it loses.
 // Usage: names_bench WORDS_DIR MISREADS_FILE SEED...   (WORDS_DIR: names_words.py's)
+#include <linkcoder/CodePage.h>
+#include <linkcoder/Utf8.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -19,9 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
 #include "CodePoints.h"
-#include "Utf8.h"
 
 namespace {
 
