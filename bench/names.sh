@@ -22,7 +22,10 @@ if [ -n "$base" ]; then
   # The revision's library with today's tool.
   mkdir "$work/base"
   git -C "$root" archive "$base" | tar -x -C "$work/base"
-  cp "$root"/bench/CMakeLists.txt "$root"/bench/names_bench.cpp "$work/base/bench/"
+  cp "$root/bench/names_bench.cpp" "$work/base/bench/"
+  grep -q names_bench "$work/base/bench/CMakeLists.txt" ||
+    sed -n '/^# How often names of real words misread/,$p' "$root/bench/CMakeLists.txt" \
+      >> "$work/base/bench/CMakeLists.txt"
   cmake -S "$work/base" -B "$work/base/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLINKCODER_BUILD_TESTS=OFF > /dev/null
   cmake --build "$work/base/build" --target names_bench > /dev/null
