@@ -1,11 +1,19 @@
-// Runs of bytes of one kind, found eight at a time: most of a link, and of a
-// page scanned for links, is the Base64 text of payloads.
+// Runs of bytes of one class, found sixteen at a time with SSE2 (every x86-64
+// processor has it), else eight at a time from a table: most of a link, and of
+// a page scanned for links, is the Base64 text of payloads.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace linkcoder {
 
@@ -17,21 +25,108 @@ constexpr bool IsAsciiLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// The Base64 alphabet and its padding: what a payload's text is made of.
-inline constexpr ByteTable kBase64TextBytes = [] {
-  ByteTable table{};
-  for (int c = 0; c < 256; ++c) {
-    table[c] = IsAsciiLetterOrDigit(static_cast<char>(c)) || c == '+' || c == '/' || c == '=';
-  }
-  return table;
-}();
+// A class of bytes: those in its ranges or among its single bytes, or, when
+// `outside`, all others.
+struct ByteClass {
+  struct Range {
+    std::uint8_t first;
+    std::uint8_t last;
+  };
+  std::array<Range, 4> ranges{};
+  std::size_t rangeCount = 0;
+  std::array<std::uint8_t, 6> singles{};
+  std::size_t singleCount = 0;
+  bool outside = false;
+  ByteTable table{};  // the same, a byte at a time
+};
 
-// Where the run of bytes that `table` holds, from `at` on, ends. Eight bytes
-// are looked up at a time, with one branch for them.
-inline std::size_t RunEnd(std::string_view text, std::size_t at, const ByteTable& table) {
+constexpr ByteClass MakeByteClass(std::initializer_list<ByteClass::Range> ranges,
+                                  std::string_view singles, bool outside = false) {
+  ByteClass byteClass;
+  for (const ByteClass::Range range : ranges) byteClass.ranges[byteClass.rangeCount++] = range;
+  for (const char c : singles) {
+    byteClass.singles[byteClass.singleCount++] = static_cast<std::uint8_t>(c);
+  }
+  byteClass.outside = outside;
+  for (int c = 0; c < 256; ++c) {
+    bool in = false;
+    for (std::size_t i = 0; i < byteClass.rangeCount; ++i) {
+      in = in || (c >= byteClass.ranges[i].first && c <= byteClass.ranges[i].last);
+    }
+    for (std::size_t i = 0; i < byteClass.singleCount; ++i) in = in || c == byteClass.singles[i];
+    byteClass.table[c] = in != outside;
+  }
+  return byteClass;
+}
+
+// The Base64 alphabet and its padding: what a payload's text is made of.
+inline constexpr ByteClass kBase64TextBytes =
+    MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "+/=");
+
+#if defined(__SSE2__)
+// For each byte of `block`, all ones when it is of `byteClass`; its ranges
+// and bytes unrolled into the loop's constants.
+template <const ByteClass& byteClass>
+inline __m128i InClass(__m128i block) {
+  __m128i in = _mm_setzero_si128();
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (
+        [&] {
+          if constexpr (I < byteClass.rangeCount) {
+            // Unsigned first <= b <= last, as one signed compare after a shift.
+            constexpr ByteClass::Range range = byteClass.ranges[I];
+            const __m128i shifted =
+                _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(0x80 - range.first)));
+            const __m128i bound =
+                _mm_set1_epi8(static_cast<char>(0x80 + (range.last - range.first) + 1));
+            in = _mm_or_si128(in, _mm_cmplt_epi8(shifted, bound));
+          }
+        }(),
+        ...);
+  }
+  (std::make_index_sequence<std::tuple_size_v<decltype(byteClass.ranges)>>{});
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (
+        [&] {
+          if constexpr (I < byteClass.singleCount) {
+            const __m128i single = _mm_set1_epi8(static_cast<char>(byteClass.singles[I]));
+            in = _mm_or_si128(in, _mm_cmpeq_epi8(block, single));
+          }
+        }(),
+        ...);
+  }
+  (std::make_index_sequence<std::tuple_size_v<decltype(byteClass.singles)>>{});
+  if constexpr (byteClass.outside) return _mm_xor_si128(in, _mm_set1_epi8(-1));
+  return in;
+}
+#endif
+
+// Where the run of bytes of `byteClass`, from `at` on, ends. The class is a
+// template argument, so that its ranges and bytes are the loop's constants.
+template <const ByteClass& byteClass>
+std::size_t RunEnd(std::string_view text, std::size_t at) {
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* byte = begin + at;
   const auto* const end = begin + text.size();
+#if defined(__SSE2__)
+  const auto inClass = [](const unsigned char* from) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    return static_cast<unsigned>(_mm_movemask_epi8(InClass<byteClass>(block)));
+  };
+  for (; end - byte >= 16; byte += 16) {
+    const unsigned in = inClass(byte);
+    if (in != 0xFFFF) return static_cast<std::size_t>(byte - begin) + std::countr_one(in);
+  }
+  // The last few bytes in a block that ends with the text, those before
+  // them taken as in the class: no byte-by-byte loop over a short tail.
+  if (byte != end && end - begin >= 16) {
+    const unsigned before = (1u << (16 - (end - byte))) - 1;
+    const unsigned in = inClass(end - 16) | before;
+    return in == 0xFFFF ? text.size()
+                        : static_cast<std::size_t>(end - 16 - begin) + std::countr_one(in);
+  }
+#endif
+  const ByteTable& table = byteClass.table;
   while (end - byte >= 8 && (table[byte[0]] & table[byte[1]] & table[byte[2]] & table[byte[3]] &
                              table[byte[4]] & table[byte[5]] & table[byte[6]] & table[byte[7]])) {
     byte += 8;

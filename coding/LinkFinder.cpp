@@ -53,17 +53,9 @@ constexpr std::size_t kLongestName = [] {
 
 // What a link's run holds: its Base64 text and padding, URL-safe Base64's
 // "-" and "_"; escapes, which ReadWildLink reads, are taken one by one.
-constexpr ByteTable kRunBytes = [] {
-  ByteTable table = kBase64TextBytes;
-  table['-'] = table['_'] = 1;
-  return table;
-}();
+constexpr ByteClass kRunBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "+/=-_");
 
-constexpr ByteTable kTagBytes = [] {
-  ByteTable table{};
-  for (int c = 0; c < 256; ++c) table[c] = IsAsciiLetterOrDigit(static_cast<char>(c));
-  return table;
-}();
+constexpr ByteClass kTagBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "");
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
@@ -276,9 +268,9 @@ void LinkFinder::Append(std::string_view bytes) {
 std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
   const std::string_view text = text_;
   while (at < text.size()) {
-    const ByteTable& table = inTag_ ? kTagBytes : kRunBytes;
-    if (table[static_cast<unsigned char>(text[at])]) {
-      const std::size_t end = RunEnd(text, at, table);
+    const ByteClass& byteClass = inTag_ ? kTagBytes : kRunBytes;
+    if (byteClass.table[static_cast<unsigned char>(text[at])]) {
+      const std::size_t end = inTag_ ? RunEnd<kTagBytes>(text, at) : RunEnd<kRunBytes>(text, at);
       Append(text.substr(at, end - at));
       at = end;
       continue;
@@ -311,7 +303,7 @@ std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
         return at;
       }
       if (length > 0 && rest.size() > length &&
-          kTagBytes[static_cast<unsigned char>(rest[length])]) {
+          kTagBytes.table[static_cast<unsigned char>(rest[length])]) {
         Append(rest.substr(0, length));
         inTag_ = true;
         at += length;

@@ -9,11 +9,7 @@ namespace linkcoder {
 namespace {
 
 // What may follow the "&" of a site tag: printable ASCII but another "&".
-constexpr ByteTable kTagBytes = [] {
-  ByteTable table{};
-  for (int c = '!'; c <= '~'; ++c) table[c] = c != '&';
-  return table;
-}();
+constexpr ByteClass kTagBytes = MakeByteClass({{'!', '%'}, {'\'', '~'}}, "");
 
 // How many bytes whole `groups` decode to, without decoding them: three a
 // group, one when its third character is "=", two when only its fourth is.
@@ -78,10 +74,10 @@ void PayloadDecoder::Feed(std::string_view piece) {
       case State::Bad:
         return;
       case State::Tag:
-        if (RunEnd(piece, 0, kTagBytes) != piece.size()) state_ = State::Bad;
+        if (RunEnd<kTagBytes>(piece, 0) != piece.size()) state_ = State::Bad;
         return;
       case State::Text: {
-        const std::size_t text = RunEnd(piece, 0, kBase64TextBytes);
+        const std::size_t text = RunEnd<kBase64TextBytes>(piece, 0);
         TakeText(piece.substr(0, text));
         piece.remove_prefix(text);
         if (piece.empty()) return;

@@ -90,12 +90,7 @@ std::string PercentDecoded(std::string_view text) {
 
 // The bytes where a reading may differ from the text: an escape, "\\" of
 // "\\/", URL-safe Base64.
-constexpr ByteTable kPlainBytes = [] {
-  ByteTable table{};
-  table.fill(1);
-  for (const unsigned char c : std::string_view("&%\\-_")) table[c] = 0;
-  return table;
-}();
+constexpr ByteClass kPlainBytes = MakeByteClass({}, "&%\\-_", true);
 
 // How long what `rest` starts with reads as, written as `read`; 0 when it
 // reads as itself.
@@ -129,15 +124,15 @@ std::string_view ReadWildLink(std::string_view text, std::string& room) {
   }
   // Most links read as they stand (a FlashGet link's "&" among them): those
   // are not copied.
-  std::size_t at = RunEnd(text, 0, kPlainBytes);
+  std::size_t at = RunEnd<kPlainBytes>(text, 0);
   char read = 0;
   while (at < text.size() && ReadingAt(text.substr(at), read) == 0) {
-    at = RunEnd(text, at + 1, kPlainBytes);
+    at = RunEnd<kPlainBytes>(text, at + 1);
   }
   if (at == text.size() && whole.empty()) return text;
   room.assign(text.substr(0, at));
   while (at < text.size()) {
-    const std::size_t plain = RunEnd(text, at, kPlainBytes);
+    const std::size_t plain = RunEnd<kPlainBytes>(text, at);
     room.append(text.substr(at, plain - at));
     at = plain;
     if (at == text.size()) break;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ByteRuns.h"
+
 namespace linkcoder {
 namespace {
 
@@ -22,6 +24,10 @@ std::size_t ThreeByteLength(std::string_view text, std::size_t at, Disguises whi
   if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return 3;
   return 0;
 }
+
+// The bytes that start no disguising character.
+constexpr ByteClass kInnocentOfAll = MakeByteClass({{0x00, 0x1F}}, "\x7F\xC2\xD8\xE2", true);
+constexpr ByteClass kInnocentOfBidirectional = MakeByteClass({}, "\xD8\xE2", true);
 
 }  // namespace
 
@@ -45,21 +51,30 @@ void AppendPercentEscaped(std::string_view bytes, std::string& out) {
 
 std::string_view EscapeDisguises(std::string_view text, Charset charset, Disguises which,
                                  std::string& room) {
-  std::size_t at = 0;
-  while (at < text.size() && DisguiseLength(text, at, which) == 0) ++at;
+  // Every disguising character starts with one of these bytes: runs of the
+  // others, which are most of a text, are skipped eight bytes at a time.
+  const auto innocentEnd = [&](std::size_t from) {
+    return which == Disguises::All ? RunEnd<kInnocentOfAll>(text, from)
+                                   : RunEnd<kInnocentOfBidirectional>(text, from);
+  };
+  const auto next = [&](std::size_t from) {
+    for (std::size_t at = innocentEnd(from); at < text.size(); at = innocentEnd(at + 1)) {
+      if (DisguiseLength(text, at, which) > 0) return at;
+    }
+    return text.size();
+  };
+  std::size_t at = next(0);
   if (at == text.size()) return text;
   room.assign(text.substr(0, at));
   while (at < text.size()) {
     const std::size_t length = DisguiseLength(text, at, which);
-    if (length == 0) {
-      room.push_back(text[at++]);
-      continue;
-    }
     const std::string_view character = text.substr(at, length);
     AppendPercentEscaped(
         charset == Charset::Utf8 ? std::string(character) : AddressToBytes(character, charset).data,
         room);
-    at += length;
+    const std::size_t after = at + length;
+    at = next(after);
+    room.append(text.substr(after, at - after));
   }
   return room;
 }
