@@ -1,13 +1,25 @@
-// Throughput of the coder and the link operations, with memcpy of the same
-// sizes as the baseline in the same run, so each figure is also a ratio.
+// Throughput of the coder and the link operations. Each coder job runs in
+// rounds that alternate with memcpy of the same number of bytes, so that both
+// see the same machine at the same moment: "of_memcpy" is the coder's speed as
+// a share of memcpy's. After the runs, a table gives each job's median share
+// and its spread across repetitions against the targets.
 #include <benchmark/benchmark.h>
 #include <linkcoder/link_schemes.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "CoderMIME.h"
 #include "VectorLevel.h"
@@ -15,10 +27,24 @@
 namespace {
 
 using linkcoder::TDecoder;
+using linkcoder::TDecoder4to3;
 using linkcoder::TDecoderMIME;
 using linkcoder::TEncoder;
+using linkcoder::TEncoder3to4;
 using linkcoder::TEncoderMIME;
 using linkcoder::VectorLevel;
+
+// The least share of memcpy each job into a ready buffer is to reach, by size.
+struct Target {
+  const char* job;
+  std::int64_t size;
+  double share;
+};
+constexpr Target kTargets[] = {
+    {"BM_EncodeIntoReadyBuffer", 4 << 10, 0.28},  {"BM_EncodeIntoReadyBuffer", 64 << 10, 0.49},
+    {"BM_EncodeIntoReadyBuffer", 1 << 20, 0.58},  {"BM_DecodeIntoReadyBuffer", 4 << 10, 0.18},
+    {"BM_DecodeIntoReadyBuffer", 64 << 10, 0.31}, {"BM_DecodeIntoReadyBuffer", 1 << 20, 0.37},
+};
 
 // Caps the coders' vector level for one benchmark.
 class LevelCap {
@@ -29,108 +55,157 @@ class LevelCap {
   LevelCap& operator=(const LevelCap&) = delete;
 };
 
-std::string RandomBytes(std::size_t size) {
+// Room that starts `offset` bytes past a page boundary. memcpy is 20 times
+// slower here when its destination starts 1 to 63 bytes past its source's
+// place in a page; every source starts a page and every destination is half
+// a page past, where memcpy is at its fastest, so that runs compare alike.
+class PageBuffer {
+ public:
+  static constexpr std::size_t kPage = 4096;
+  static constexpr std::size_t kSourceOffset = 0;
+  static constexpr std::size_t kDestinationOffset = kPage / 2;
+
+  PageBuffer(std::size_t size, std::size_t offset)
+      : memory_(
+            static_cast<char*>(std::aligned_alloc(kPage, (offset + size) / kPage * kPage + kPage))),
+        size_(size),
+        offset_(offset) {
+    if (!memory_) throw std::bad_alloc();
+  }
+  char* data() const { return memory_.get() + offset_; }
+  std::string_view view() const { return {data(), size_}; }
+
+ private:
+  struct Free {
+    void operator()(char* memory) const { std::free(memory); }
+  };
+  std::unique_ptr<char, Free> memory_;
+  std::size_t size_;
+  std::size_t offset_;
+};
+
+PageBuffer RandomBytes(std::size_t size) {
+  PageBuffer bytes(size, PageBuffer::kSourceOffset);
   std::mt19937_64 random(size);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
+  std::generate_n(bytes.data(), size, [&] { return static_cast<char>(random()); });
   return bytes;
 }
 
+// `text` in a source's place.
+PageBuffer SourceCopy(std::string_view text) {
+  PageBuffer copy(text.size(), PageBuffer::kSourceOffset);
+  std::copy(text.begin(), text.end(), copy.data());
+  return copy;
+}
+
+PageBuffer Destination(std::size_t size) {
+  return PageBuffer(size, PageBuffer::kDestinationOffset);
+}
+
+// In the cache (L1, L2, L3) and from memory.
 void Sizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(1 << 10)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
+  benchmark->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(64 << 20);
+  benchmark->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 
-void BM_Memcpy(benchmark::State& state) {
-  const std::string source = RandomBytes(static_cast<std::size_t>(state.range(0)));
-  std::string destination(source.size(), '\0');
-  for (auto _ : state) {
-    std::memcpy(destination.data(), source.data(), source.size());
-    benchmark::DoNotOptimize(destination.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_Memcpy)->Apply(Sizes);
-
-// Seconds for one memcpy of `size` bytes, timed once per size in this run,
-// into the same destination each time.
-double MemcpySeconds(std::size_t size) {
-  static std::map<std::size_t, double> seconds;
-  if (const auto known = seconds.find(size); known != seconds.end()) return known->second;
-  const std::string source = RandomBytes(size);
-  std::string destination(size, '\0');
+// Runs `code` (which works on `size` bytes) in rounds, each round beside as
+// many memcpy calls of the same size into a buffer of their own. A round
+// covers about 1 MiB, so the clock's cost is lost in it. The benchmark's time
+// is the code's, one round a step.
+template <typename Code>
+void TimeBesideMemcpy(benchmark::State& state, Code code) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  std::size_t copies = 0;
-  for (; Clock::now() - start < std::chrono::milliseconds(200); copies += 16) {
-    for (int copy = 0; copy < 16; ++copy) {
-      std::memcpy(destination.data(), source.data(), size);
-      benchmark::DoNotOptimize(destination.data());
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const PageBuffer source = RandomBytes(size);
+  const PageBuffer copy = Destination(size);
+  const std::size_t calls = std::max<std::size_t>(1, (1 << 20) / size);
+  double codeSeconds = 0;
+  double memcpySeconds = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    for (std::size_t call = 0; call < calls; ++call) {
+      code();
       benchmark::ClobberMemory();
     }
+    const Clock::time_point coded = Clock::now();
+    for (std::size_t call = 0; call < calls; ++call) {
+      std::memcpy(copy.data(), source.data(), size);
+      benchmark::DoNotOptimize(copy.data());
+      benchmark::ClobberMemory();
+    }
+    const Clock::time_point copied = Clock::now();
+    const double seconds = std::chrono::duration<double>(coded - start).count();
+    state.SetIterationTime(seconds);
+    codeSeconds += seconds;
+    memcpySeconds += std::chrono::duration<double>(copied - coded).count();
   }
-  return seconds[size] = std::chrono::duration<double>(Clock::now() - start).count() / copies;
+  const double bytes = static_cast<double>(state.iterations() * calls * size);
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["memcpy_GB/s"] = bytes / memcpySeconds / 1e9;
+  state.counters["of_memcpy"] = memcpySeconds / codeSeconds;
 }
 
-// Runs `code` as the benchmark's loop and counts its speed as a share of
-// memcpy's on the same number of bytes.
-template <typename Code>
-void TimeAgainstMemcpy(benchmark::State& state, Code code) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) code();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  state.SetBytesProcessed(state.iterations() * state.range(0));
-  state.counters["of_memcpy"] = MemcpySeconds(static_cast<std::size_t>(state.range(0))) *
-                                static_cast<double>(state.iterations()) / seconds;
-}
-
-// "best" is what the processor runs, "scalar" the loops without vectors.
+// A fresh result string each call; "best" is what the processor runs,
+// "scalar" the loops without vectors.
 void BM_Encode(benchmark::State& state, VectorLevel cap) {
   const LevelCap level(cap);
-  const std::string bytes = RandomBytes(static_cast<std::size_t>(state.range(0)));
-  TimeAgainstMemcpy(state,
-                    [&] { benchmark::DoNotOptimize(TEncoder::EncodeText<TEncoderMIME>(bytes)); });
+  const PageBuffer bytes = RandomBytes(static_cast<std::size_t>(state.range(0)));
+  TimeBesideMemcpy(
+      state, [&] { benchmark::DoNotOptimize(TEncoder::EncodeText<TEncoderMIME>(bytes.view())); });
 }
 BENCHMARK_CAPTURE(BM_Encode, best, VectorLevel::Avx2)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Encode, scalar, VectorLevel::Scalar)->Apply(Sizes);
 
+// The text of `size` random bytes, in a source's place.
+PageBuffer RandomText(std::size_t size) {
+  return SourceCopy(TEncoder::EncodeText<TEncoderMIME>(RandomBytes(size).view()));
+}
+
 void BM_Decode(benchmark::State& state, VectorLevel cap) {
   const LevelCap level(cap);
-  const std::string text =
-      TEncoder::EncodeText<TEncoderMIME>(RandomBytes(static_cast<std::size_t>(state.range(0))));
-  TimeAgainstMemcpy(state,
-                    [&] { benchmark::DoNotOptimize(TDecoder::DecodeText<TDecoderMIME>(text)); });
+  const PageBuffer text = RandomText(static_cast<std::size_t>(state.range(0)));
+  TimeBesideMemcpy(
+      state, [&] { benchmark::DoNotOptimize(TDecoder::DecodeText<TDecoderMIME>(text.view())); });
 }
 BENCHMARK_CAPTURE(BM_Decode, best, VectorLevel::Avx2)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Decode, scalar, VectorLevel::Scalar)->Apply(Sizes);
 
-// The same coding into a result whose room is kept from call to call, as
-// memcpy's destination is: what the coder costs without a fresh string.
+// The coding alone, into a buffer kept from call to call as memcpy's is. For
+// decode, the size is that of the bytes (the text is a third longer).
 void BM_EncodeIntoReadyBuffer(benchmark::State& state) {
-  const std::string bytes = RandomBytes(static_cast<std::size_t>(state.range(0)));
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const PageBuffer bytes = RandomBytes(size);
   const TEncoderMIME encoder;
-  std::string text(bytes.size() / 3 * 4 + 4, '\0');
-  TimeAgainstMemcpy(state, [&] {
-    benchmark::DoNotOptimize(encoder.EncodeInto(bytes, TEncoder::kWholeSource, text.data()));
-    benchmark::ClobberMemory();
+  const PageBuffer text = Destination(TEncoder3to4::EncodedLength(size));
+  TimeBesideMemcpy(state, [&] {
+    benchmark::DoNotOptimize(encoder.EncodeInto(bytes.view(), TEncoder::kWholeSource, text.data()));
   });
 }
 BENCHMARK(BM_EncodeIntoReadyBuffer)->Apply(Sizes);
 
 void BM_DecodeIntoReadyBuffer(benchmark::State& state) {
-  const std::string text =
-      TEncoder::EncodeText<TEncoderMIME>(RandomBytes(static_cast<std::size_t>(state.range(0))));
+  const PageBuffer text = RandomText(static_cast<std::size_t>(state.range(0)));
   const TDecoderMIME decoder;
-  std::string bytes;
-  TimeAgainstMemcpy(state, [&] {
-    bytes.clear();
-    decoder.DecodeToStream(text, bytes);
-    benchmark::DoNotOptimize(bytes.data());
-    benchmark::ClobberMemory();
-  });
+  const PageBuffer bytes =
+      Destination(TDecoder4to3::DecodedLength(text.view().size()) + TDecoder4to3::kDecodeOverrun);
+  TimeBesideMemcpy(
+      state, [&] { benchmark::DoNotOptimize(decoder.DecodeInto(text.view(), bytes.data())); });
 }
 BENCHMARK(BM_DecodeIntoReadyBuffer)->Apply(Sizes);
+
+// DecodeToStream appending to a string whose room is kept: what growing the
+// string costs beside DecodeInto.
+void BM_DecodeToStreamKeptRoom(benchmark::State& state) {
+  const PageBuffer text = RandomText(static_cast<std::size_t>(state.range(0)));
+  const TDecoderMIME decoder;
+  std::string bytes;
+  TimeBesideMemcpy(state, [&] {
+    bytes.clear();
+    decoder.DecodeToStream(text.view(), bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  });
+}
+BENCHMARK(BM_DecodeToStreamKeptRoom)->Apply(Sizes);
 
 const std::string kAddress =
     "http://dl.example.com/software/releases/2026/"
@@ -154,6 +229,66 @@ BENCHMARK_CAPTURE(BM_DecodeLink, thunder, linkcoder::Thunder);
 BENCHMARK_CAPTURE(BM_DecodeLink, flashget, linkcoder::FlashGet);
 BENCHMARK_CAPTURE(BM_DecodeLink, qqdl, linkcoder::QQXuanfeng);
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The console's report, then each job's shares of memcpy: the median of the
+// repetitions, their lowest and highest, and the target where there is one.
+class ShareReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto share = run.counters.find("of_memcpy");
+      if (run.run_type != Run::RT_Iteration || share == run.counters.end()) continue;
+      const Key key{run.run_name.function_name, std::stoll(run.run_name.args)};
+      if (shares_.find(key) == shares_.end()) order_.push_back(key);
+      shares_[key].push_back(share->second.value);
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-32s %9s %7s %13s %7s  %s\n", "job (share of memcpy)", "bytes", "median",
+                "spread", "target", "met");
+    for (const Key& key : order_) {
+      const std::vector<double>& shares = shares_.at(key);
+      const auto [low, high] = std::minmax_element(shares.begin(), shares.end());
+      std::printf("%-32s %9lld %7.3f %6.3f-%6.3f", key.first.c_str(),
+                  static_cast<long long>(key.second), Median(shares), *low, *high);
+      const Target* target = TargetOf(key);
+      if (target == nullptr) {
+        std::printf("\n");
+      } else {
+        std::printf(" %7.2f  %s\n", target->share, Median(shares) >= target->share ? "yes" : "no");
+      }
+    }
+  }
+
+ private:
+  using Key = std::pair<std::string, long long>;
+
+  static const Target* TargetOf(const Key& key) {
+    for (const Target& target : kTargets) {
+      if (key.first == target.job && key.second == target.size) return &target;
+    }
+    return nullptr;
+  }
+
+  std::vector<Key> order_;
+  std::map<Key, std::vector<double>> shares_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ShareReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

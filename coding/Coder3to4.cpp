@@ -13,6 +13,9 @@ constexpr std::size_t kTableSize = 64;
 // Characters decoded the scalar way when a vector block stops: a multiple of
 // every block.
 constexpr std::ptrdiff_t kScalarStretch = 32;
+// Characters that DecodeToStream decodes for each growth of its string: their
+// bytes stay in the first-level cache. A multiple of every vector step.
+constexpr std::size_t kGrowthSlice = 16 << 10;
 
 std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
 
@@ -45,6 +48,12 @@ char* DecodeGroups(const char* in, const char* end, const std::array<std::uint8_
   return out;
 }
 
+void CheckLength(std::string_view text) {
+  if (text.size() % 4 != 0) {
+    throw ECoderError("Uneven size in DecodeToStream.");
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const PairTable> TEncoder3to4::MakePairTable(std::string_view table) {
@@ -65,6 +74,7 @@ void TEncoder3to4::SetCodingTable(std::string_view table) {
 void TEncoder3to4::SetCodingTable(std::string_view table, std::shared_ptr<const PairTable> pairs) {
   codingTable_ = table;
   pairs_ = std::move(pairs);
+  mimeTable_ = EncodesByArithmetic(codingTable_);
 }
 
 std::string TEncoder3to4::Encode(std::string_view source, std::size_t count) const {
@@ -84,7 +94,8 @@ std::size_t TEncoder3to4::EncodeInto(std::string_view source, std::size_t count,
   const PairTable& pairs = *pairs_;
   const char* in = bytes.data();
   const char* const wholeEnd = in + 3 * wholeGroups;
-  const std::size_t vectored = EncodeGroupsSimd(in, 3 * wholeGroups, codingTable_, out);
+  const std::size_t vectored =
+      EncodeGroupsSimd(in, 3 * wholeGroups, codingTable_.data(), mimeTable_, out);
   in += vectored;
   out += vectored / 3 * 4;
   // Two groups at a time while eight bytes can be read: the six bytes of the
@@ -131,32 +142,37 @@ void TDecoder4to3::Configure() {
 }
 
 void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destination) const {
-  if (text.size() % 4 != 0) {
-    throw ECoderError("Uneven size in DecodeToStream.");
+  CheckLength(text);
+  // A string offers no room that is not filled first: it grows a slice at a
+  // time, so the zeroes are still in the cache when the decoder overwrites them.
+  destination.reserve(destination.size() + DecodedLength(text.size()) + kDecodeOverrun);
+  for (std::size_t at = 0; at < text.size(); at += kGrowthSlice) {
+    const std::string_view slice = text.substr(at, kGrowthSlice);
+    const std::size_t start = destination.size();
+    destination.resize(start + DecodedLength(slice.size()) + kDecodeOverrun);
+    destination.resize(start + DecodeInto(slice, destination.data() + start));
   }
-  if (text.empty()) {
-    return;
-  }
-  const std::size_t start = destination.size();
-  // Slack: each group is stored as four bytes, a vector block as more.
-  destination.resize(start + text.size() / 4 * 3 + kDecodeOverrun);
-  char* out = destination.data() + start;
+}
+
+std::size_t TDecoder4to3::DecodeInto(std::string_view text, char* const out) const {
+  CheckLength(text);
   const char* in = text.data();
   const char* const end = in + text.size();
+  if (!vectorDecodes_)
+    return static_cast<std::size_t>(DecodeGroups(in, end, values_, fillChar_, out) - out);
+  char* at = out;
   while (in != end) {
-    if (vectorDecodes_) {
-      const std::size_t decoded =
-          DecodeAlphabetGroupsSimd(in, static_cast<std::size_t>(end - in), out);
-      in += decoded;
-      out += decoded / 4 * 3;
-    }
+    const std::size_t decoded =
+        DecodeAlphabetGroupsSimd(in, static_cast<std::size_t>(end - in), at);
+    in += decoded;
+    at += decoded / 4 * 3;
     // The block that held padding or a character outside the alphabet, or
-    // the last few characters, or everything when the vector loops cannot read it.
-    const char* const stop = vectorDecodes_ ? in + std::min(end - in, kScalarStretch) : end;
-    out = DecodeGroups(in, stop, values_, fillChar_, out);
+    // the last few characters.
+    const char* const stop = in + std::min(end - in, kScalarStretch);
+    at = DecodeGroups(in, stop, values_, fillChar_, at);
     in = stop;
   }
-  destination.resize(static_cast<std::size_t>(out - destination.data()));
+  return static_cast<std::size_t>(at - out);
 }
 
 }  // namespace linkcoder

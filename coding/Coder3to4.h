@@ -47,6 +47,8 @@ class TEncoder3to4 : public TEncoder {
  private:
   std::string codingTable_;
   std::shared_ptr<const PairTable> pairs_;
+  bool mimeTable_ =
+      false;  // the vector loops compute the MIME characters instead of looking them up
   char fillChar_ = '=';
 };
 
@@ -63,6 +65,19 @@ class TDecoder4to3 : public TDecoder {
   // group yields 1 byte when its third character is FillChar, else 2 when its
   // fourth is, else 3.
   void DecodeToStream(std::string_view text, std::string& destination) const override;
+
+  // The most bytes `characters` characters decode to: 3 for each group (fewer
+  // where padding stands).
+  static constexpr std::size_t DecodedLength(std::size_t characters) { return characters / 4 * 3; }
+  // How many bytes past those it decodes DecodeInto may overwrite: the vector
+  // loops store whole registers.
+  static constexpr std::size_t kDecodeOverrun = 4;
+
+  // Decodes `text` as DecodeToStream does into `out`, which has room for
+  // DecodedLength(text.size()) + kDecodeOverrun bytes, and returns how many
+  // bytes it decoded; what follows them in the room is left undefined. A text
+  // of uneven length raises the same ECoderError before anything is written.
+  std::size_t DecodeInto(std::string_view text, char* out) const;
 
   const CodeTable& DecodeTable() const { return decodeTable_; }
   void SetDecodeTable(const CodeTable& table);

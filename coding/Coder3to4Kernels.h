@@ -11,16 +11,19 @@ namespace linkcoder::kernels {
 
 // Encodes 3-byte groups from the `size` bytes at `in` with the 64 characters
 // at `table` into `out`, a block of 12 (SSSE3) or 24 (AVX2) bytes at a time,
-// while 16 (SSSE3) or 28 (AVX2) bytes can be read. Returns the bytes encoded.
+// while 16 (SSSE3) or 28 (AVX2, 32 for the first block) bytes can be read from
+// the block's start; AVX2 reads each block but the first from 4 bytes before
+// it. Returns the bytes encoded.
 std::size_t EncodeSsse3(const char* in, std::size_t size, const char* table, char* out);
 std::size_t EncodeAvx2(const char* in, std::size_t size, const char* table, char* out);
-// EncodeAvx2 with the MIME alphabet, by arithmetic instead of table look-ups.
+// The same with the MIME alphabet, by arithmetic instead of table look-ups.
+std::size_t EncodeMimeSsse3(const char* in, std::size_t size, char* out);
 std::size_t EncodeMimeAvx2(const char* in, std::size_t size, char* out);
 
 // Decodes blocks of 16 (SSSE3) or 32 (AVX2) characters of the MIME alphabet
 // from the `size` at `in` into `out`, until a block holds any other character
-// or fewer remain. Returns the characters decoded; writes up to 4 (SSSE3) or
-// 8 (AVX2) bytes beyond the bytes they give.
+// or fewer remain. Returns the characters decoded; writes up to 4 bytes
+// beyond the bytes they give.
 std::size_t DecodeSsse3(const char* in, std::size_t size, char* out);
 std::size_t DecodeAvx2(const char* in, std::size_t size, char* out);
 

@@ -8,15 +8,19 @@ namespace linkcoder {
 
 #if defined(__x86_64__) || defined(__i386__)
 
-std::size_t EncodeGroupsSimd(const char* in, std::size_t size, std::string_view table, char* out) {
+std::size_t EncodeGroupsSimd(const char* in, std::size_t size, const char* table, bool mimeTable,
+                             char* out) {
   std::size_t done = 0;
   switch (ActiveVectorLevel()) {
     case VectorLevel::Avx2:
-      done = table == Base64Alphabet ? kernels::EncodeMimeAvx2(in, size, out)
-                                     : kernels::EncodeAvx2(in, size, table.data(), out);
+      done = mimeTable ? kernels::EncodeMimeAvx2(in, size, out)
+                       : kernels::EncodeAvx2(in, size, table, out);
       [[fallthrough]];  // the last blocks that AVX2 may not load
     case VectorLevel::Ssse3:
-      return done + kernels::EncodeSsse3(in + done, size - done, table.data(), out + done / 3 * 4);
+      in += done;
+      out += done / 3 * 4;
+      return done + (mimeTable ? kernels::EncodeMimeSsse3(in, size - done, out)
+                               : kernels::EncodeSsse3(in, size - done, table, out));
     case VectorLevel::Scalar:
       break;
   }
@@ -24,11 +28,14 @@ std::size_t EncodeGroupsSimd(const char* in, std::size_t size, std::string_view 
 }
 
 std::size_t DecodeAlphabetGroupsSimd(const char* in, std::size_t size, char* out) {
+  std::size_t done = 0;
   switch (ActiveVectorLevel()) {
     case VectorLevel::Avx2:
-      return kernels::DecodeAvx2(in, size, out);
+      done = kernels::DecodeAvx2(in, size, out);
+      if (size - done >= 32) return done;  // stopped by a block outside the alphabet
+      [[fallthrough]];                     // a last block of 16
     case VectorLevel::Ssse3:
-      return kernels::DecodeSsse3(in, size, out);
+      return done + kernels::DecodeSsse3(in + done, size - done, out + done / 4 * 3);
     case VectorLevel::Scalar:
       break;
   }
@@ -37,10 +44,12 @@ std::size_t DecodeAlphabetGroupsSimd(const char* in, std::size_t size, char* out
 
 #else
 
-std::size_t EncodeGroupsSimd(const char*, std::size_t, std::string_view, char*) { return 0; }
+std::size_t EncodeGroupsSimd(const char*, std::size_t, const char*, bool, char*) { return 0; }
 std::size_t DecodeAlphabetGroupsSimd(const char*, std::size_t, char*) { return 0; }
 
 #endif
+
+bool EncodesByArithmetic(std::string_view table) { return table == Base64Alphabet; }
 
 bool DecodesInVectors(const CodeTable& table, char fillChar) {
   const auto code = static_cast<unsigned char>(fillChar);

@@ -3,29 +3,32 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 #include "Coder3to4.h"
 
 namespace linkcoder {
 
+// Whether the vector loops compute this 64-character table's characters
+// instead of looking them up: true for the MIME one.
+bool EncodesByArithmetic(std::string_view table);
+
 // Encodes whole groups from the `size` bytes at `in` (a multiple of 3) with
-// the 64-character `table` into `out`, in blocks of twelve or more bytes, as
-// long as a block's loads stay inside the bytes. Returns how many bytes it
-// encoded: a multiple of 12, 0 at the scalar level.
-std::size_t EncodeGroupsSimd(const char* in, std::size_t size, std::string_view table, char* out);
+// the 64 characters at `table` into `out`, in blocks of twelve or more bytes,
+// as long as a block's loads stay inside the bytes; `mimeTable` is
+// EncodesByArithmetic(table). Returns how many bytes it encoded: a multiple of
+// 12, 0 at the scalar level.
+std::size_t EncodeGroupsSimd(const char* in, std::size_t size, const char* table, bool mimeTable,
+                             char* out);
 
 // Whether DecodeAlphabetGroupsSimd decodes as a decoder with this table and
 // padding does: the table must be the MIME one and the padding outside it.
 bool DecodesInVectors(const CodeTable& table, char fillChar);
 
-// How many bytes DecodeAlphabetGroupsSimd may write beyond those it gives.
-inline constexpr std::size_t kDecodeOverrun = 8;
-
 // Decodes the `size` characters at `in` into `out` in blocks of 16 or 32 as
 // long as a whole block is in the MIME alphabet: no padding, nothing outside.
 // Returns how many characters it decoded (a multiple of 16, 0 at the scalar
-// level); the caller decodes the block that stopped it the scalar way.
+// level); the caller decodes the block that stopped it the scalar way. Writes
+// up to TDecoder4to3::kDecodeOverrun bytes past those it decodes.
 std::size_t DecodeAlphabetGroupsSimd(const char* in, std::size_t size, char* out);
 
 }  // namespace linkcoder
