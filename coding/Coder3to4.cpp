@@ -13,9 +13,6 @@ constexpr std::size_t kTableSize = 64;
 // Characters decoded the scalar way when a vector block stops: a multiple of
 // every block.
 constexpr std::ptrdiff_t kScalarStretch = 32;
-// Characters that DecodeToStream decodes for each growth of its string: their
-// bytes stay in the first-level cache. A multiple of every vector step.
-constexpr std::size_t kGrowthSlice = 16 << 10;
 
 std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }
 
@@ -143,15 +140,18 @@ void TDecoder4to3::Configure() {
 
 void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destination) const {
   CheckLength(text);
-  // A string offers no room that is not filled first: it grows a slice at a
-  // time, so the zeroes are still in the cache when the decoder overwrites them.
-  destination.reserve(destination.size() + DecodedLength(text.size()) + kDecodeOverrun);
-  for (std::size_t at = 0; at < text.size(); at += kGrowthSlice) {
-    const std::string_view slice = text.substr(at, kGrowthSlice);
-    const std::size_t start = destination.size();
-    destination.resize(start + DecodedLength(slice.size()) + kDecodeOverrun);
-    destination.resize(start + DecodeInto(slice, destination.data() + start));
-  }
+  if (text.empty()) return;
+  const std::size_t start = destination.size();
+  const std::size_t room = start + DecodedLength(text.size()) + kDecodeOverrun;
+#ifdef __cpp_lib_string_resize_and_overwrite
+  destination.resize_and_overwrite(
+      room, [&](char* bytes, std::size_t) { return start + DecodeInto(text, bytes + start); });
+#else
+  // Before C++23 a string has no room that is not filled first: the zeroes
+  // cost a fifth of the decoding here (DecodeInto into a kept buffer has none).
+  destination.resize(room);
+  destination.resize(start + DecodeInto(text, destination.data() + start));
+#endif
 }
 
 std::size_t TDecoder4to3::DecodeInto(std::string_view text, char* const out) const {
