@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "AtVectorLevel.h"
 #include "CoderMIME.h"
@@ -146,6 +151,31 @@ TEST_P(Base64Decoding, RefusesTextWhoseLengthIsNoMultipleOfFour) {
   }
 }
 
+TEST_P(Base64Decoding, DecodeIntoGivesTheBytesDecodeToStreamAppends) {
+  const TDecoderMIME decoder;
+  using Cases = std::span<const CodingCase>;
+  for (const Cases cases : {Cases(kStandardCases), Cases(kLenientCases)}) {
+    for (const CodingCase& c : cases) {
+      std::string room(TDecoder4to3::DecodedLength(c.text.size()) + TDecoder4to3::kDecodeOverrun,
+                       '\0');
+      const std::size_t decoded = decoder.DecodeInto(c.text, room.data());
+      EXPECT_EQ(room.substr(0, decoded), c.bytes) << testing::PrintToString(c.text);
+    }
+  }
+}
+
+TEST_P(Base64Decoding, DecodeIntoRefusesUnevenTextBeforeWriting) {
+  const TDecoderMIME decoder;
+  std::string room(16, 'k');
+  try {
+    (void)decoder.DecodeInto("YWJjY", room.data());
+    ADD_FAILURE() << "decoded uneven text";
+  } catch (const ECoderError& error) {
+    EXPECT_STREQ(error.what(), "Uneven size in DecodeToStream.");
+  }
+  EXPECT_EQ(room, std::string(16, 'k'));
+}
+
 TEST_P(Base64Decoding, AppendsToWhatTheDestinationHolds) {
   const TDecoderMIME decoder;
   std::string destination = "ab";
@@ -211,6 +241,75 @@ TEST(Base64Settings, DecoderFollowsItsFillChar) {
   EXPECT_EQ(bytes, "a\x61\x3F\xFF");  // "=" is now an ordinary 255
 }
 
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// Room that starts right after, or ends right before, a page that may be
+// neither read nor written, so that a loop reaching past that edge faults.
+class GuardedRoom {
+ public:
+  enum Edge { kAtStart, kAtEnd };
+
+  GuardedRoom(std::string_view contents, Edge edge) : GuardedRoom(contents.size(), edge) {
+    std::copy(contents.begin(), contents.end(), data_);
+  }
+  GuardedRoom(std::size_t size, Edge edge) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t inner = (size + page - 1) / page * page;
+    length_ = inner + 2 * page;
+    void* const mapped =
+        mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "mmap");
+    base_ = static_cast<char*>(mapped);
+    if (mprotect(base_, page, PROT_NONE) != 0 || mprotect(base_ + page + inner, page, PROT_NONE)) {
+      munmap(base_, length_);
+      throw std::system_error(errno, std::generic_category(), "mprotect");
+    }
+    data_ = base_ + page + (edge == kAtStart ? 0 : inner - size);
+  }
+  ~GuardedRoom() { munmap(base_, length_); }
+  GuardedRoom(const GuardedRoom&) = delete;
+  GuardedRoom& operator=(const GuardedRoom&) = delete;
+
+  char* data() const { return data_; }
+
+ private:
+  char* base_;
+  std::size_t length_;
+  char* data_;
+};
+
+// The vector loops read ahead of a block (AVX2 encode from 4 bytes before
+// it) and store whole registers: at either edge of a page, no loop reads
+// outside the source or writes outside the room the header promises.
+TEST_P(Base64Coding, ReadsAndWritesOnlyInsideItsBuffers) {
+  std::mt19937 random(14);
+  const TEncoderMIME encoder;
+  const TDecoderMIME decoder;
+  for (std::size_t length = 0; length <= 100; ++length) {
+    const std::string bytes = RandomBytes(random, length);
+    const std::string text = Encode(bytes);
+    for (const GuardedRoom::Edge edge : {GuardedRoom::kAtStart, GuardedRoom::kAtEnd}) {
+      const GuardedRoom source(bytes, edge);
+      const GuardedRoom textRoom(TEncoder3to4::EncodedLength(length), edge);
+      ASSERT_EQ(
+          encoder.EncodeInto({source.data(), length}, TEncoder::kWholeSource, textRoom.data()),
+          text.size());
+      ASSERT_EQ(std::string_view(textRoom.data(), text.size()), text) << "length " << length;
+
+      const GuardedRoom textSource(text, edge);
+      const GuardedRoom byteRoom(
+          TDecoder4to3::DecodedLength(text.size()) + TDecoder4to3::kDecodeOverrun, edge);
+      const std::size_t decoded =
+          decoder.DecodeInto({textSource.data(), text.size()}, byteRoom.data());
+      ASSERT_EQ(std::string_view(byteRoom.data(), decoded), bytes) << "length " << length;
+    }
+  }
+}
+
 // Each vector level against the scalar loops on the same input: the scalar
 // loops are what the tables above pin down.
 class Base64VectorTwin : public AtVectorLevel {
@@ -240,14 +339,11 @@ class Base64VectorTwin : public AtVectorLevel {
 INSTANTIATE_TEST_SUITE_P(Levels, Base64VectorTwin,
                          testing::Values(VectorLevel::Ssse3, VectorLevel::Avx2), LevelName);
 
-std::string RandomBytes(std::mt19937& random, std::size_t size) {
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
-
-// 100 characters: three blocks of 32, six of 16, and a last group.
-const std::string kLongText = Encode(BytesFrom(7, 13, 75));
+// 90 bytes: three AVX2 blocks of 24, one SSSE3 block of 12, two groups. Their
+// 120 characters: three blocks of 32, one of 16 and two groups; seven of 16
+// and two groups at the SSSE3 level.
+const std::string kLongBytes = BytesFrom(7, 13, 90);
+const std::string kLongText = Encode(kLongBytes);
 
 TEST_P(Base64VectorTwin, DecodesEveryByteValueAtEveryOffset) {
   const TDecoderMIME decoder;
@@ -262,9 +358,9 @@ TEST_P(Base64VectorTwin, DecodesEveryByteValueAtEveryOffset) {
 
 TEST_P(Base64VectorTwin, EncodesEveryByteValueAtEveryOffset) {
   const TEncoderMIME encoder;
-  for (std::size_t offset = 0; offset < 75; ++offset) {
+  for (std::size_t offset = 0; offset < kLongBytes.size(); ++offset) {
     for (int value = 0; value < 256; ++value) {
-      std::string bytes = BytesFrom(7, 13, 75);
+      std::string bytes = kLongBytes;
       bytes[offset] = static_cast<char>(value);
       ExpectEncodesAsScalar(encoder, bytes);
     }
