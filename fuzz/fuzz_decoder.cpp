@@ -1,8 +1,10 @@
 // The decoder fails on an uneven length alone, and otherwise yields exactly
 // what the group rule says: 1, 2 or 3 bytes by where the padding stands. The
 // vector loops give what the scalar ones give, decoding the input as text and
-// encoding it as bytes.
+// encoding it as bytes, also into room of exactly the size the coders promise
+// (on the heap, where the sanitizer sees any access past it).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,10 +20,16 @@ constexpr VectorLevel kLevels[] = {VectorLevel::Scalar, VectorLevel::Ssse3, Vect
 
 // The decoded bytes at `level`, or nothing when the decoder fails.
 std::string DecodeAt(VectorLevel level, std::string_view text, bool& failed) {
+  using linkcoder::TDecoder4to3;
   linkcoder::LimitVectorLevel(level);
   try {
     failed = false;
-    return linkcoder::TDecoder::DecodeText<linkcoder::TDecoderMIME>(text);
+    std::string bytes = linkcoder::TDecoder::DecodeText<linkcoder::TDecoderMIME>(text);
+    const auto room = std::make_unique<char[]>(TDecoder4to3::DecodedLength(text.size()) +
+                                               TDecoder4to3::kDecodeOverrun);
+    const std::size_t decoded = linkcoder::TDecoderMIME().DecodeInto(text, room.get());
+    FUZZ_CHECK(std::string_view(room.get(), decoded) == bytes);
+    return bytes;
   } catch (const linkcoder::ECoderError& error) {
     FUZZ_CHECK(std::string_view(error.what()) == "Uneven size in DecodeToStream.");
     failed = true;
@@ -31,7 +39,12 @@ std::string DecodeAt(VectorLevel level, std::string_view text, bool& failed) {
 
 std::string EncodeAt(VectorLevel level, std::string_view bytes) {
   linkcoder::LimitVectorLevel(level);
-  return linkcoder::TEncoder::EncodeText<linkcoder::TEncoderMIME>(bytes);
+  std::string text = linkcoder::TEncoder::EncodeText<linkcoder::TEncoderMIME>(bytes);
+  const auto room = std::make_unique<char[]>(linkcoder::TEncoder3to4::EncodedLength(bytes.size()));
+  const std::size_t encoded =
+      linkcoder::TEncoderMIME().EncodeInto(bytes, linkcoder::TEncoder::kWholeSource, room.get());
+  FUZZ_CHECK(std::string_view(room.get(), encoded) == text);
+  return text;
 }
 
 }  // namespace

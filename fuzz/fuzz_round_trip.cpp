@@ -1,17 +1,19 @@
-// Every link the encoder writes decodes back to its address, in every scheme,
-// however the address was cut into pieces on the way in.
+// Every link the encoder writes decodes back to its address, in every scheme
+// and at every vector level, however the address was cut into pieces on the
+// way in.
 #include <linkcoder/link_schemes.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "VectorLevel.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const std::string_view address(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::size_t cut = data[0] % (address.size() + 1);
+namespace {
+
+void RoundTrip(std::string_view address, std::size_t cut) {
   for (const linkcoder::LinkScheme* scheme : linkcoder::LinkSchemes) {
     const std::string link = linkcoder::EncodeLink(*scheme, address);
     const linkcoder::LinkDecodeResult result = linkcoder::DecodeLink(*scheme, link);
@@ -25,6 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     encoder.Feed(address.substr(cut));
     encoder.Finish();
     FUZZ_CHECK(pieces == link);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view address(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t cut = data[0] % (address.size() + 1);
+  for (const linkcoder::VectorLevel level :
+       {linkcoder::VectorLevel::Scalar, linkcoder::VectorLevel::Ssse3,
+        linkcoder::VectorLevel::Avx2}) {
+    linkcoder::LimitVectorLevel(level);
+    RoundTrip(address, cut);
   }
   return 0;
 }
