@@ -14,11 +14,15 @@ void Store(char* at, __m256i bytes) { _mm256_storeu_si256(reinterpret_cast<__m25
 
 // A block of 24 bytes to encode lies in a register as bytes 4..15 of the low
 // half and 0..11 of the high half: one load from 4 bytes before the block.
-// The first block of the bytes is read from its start and moved into place.
+// The first block of the bytes is read from its start and the last from 8
+// bytes before it, and moved into place.
 __m256i LoadFirstBlock(const char* in) {
   return _mm256_permutevar8x32_epi32(Load(in), _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
 }
-__m256i LoadLaterBlock(const char* in) { return Load(in - 4); }
+__m256i LoadMiddleBlock(const char* in) { return Load(in - 4); }
+__m256i LoadLastBlock(const char* in) {
+  return _mm256_permutevar8x32_epi32(Load(in - 8), _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
+}
 
 // The 6-bit values of the eight groups of a block, one a byte, in order.
 __m256i SixBitValues(__m256i block) {
@@ -59,19 +63,29 @@ __m256i MimeCharacters(__m256i values) {
   return _mm256_add_epi8(values, _mm256_shuffle_epi8(offsets, range));
 }
 
-// Encodes blocks of 24 bytes into 32 characters each.
+// Encodes blocks of 24 bytes into 32 characters each; the last block ends
+// with the bytes and may overlap the one before.
 template <typename Characters>
 std::size_t EncodeBlocks(const char* in, std::size_t size, char* out, Characters characters) {
   if (size < 32) return 0;
-  const char* const start = in;
-  // Block k > 0 is read from 24 k - 4 to 24 k + 28.
-  const char* const end = in + (size - 4) / 24 * 24;
+  const char* const end = in + size;
+  char* const lastOut = out + (size - 24) / 3 * 4;
   Store(out, characters(SixBitValues(LoadFirstBlock(in))));
+  // A middle block is read up to 28 bytes past its start.
+  const char* const middleEnd = in + 24 + (size - 28) / 24 * 24;
 #pragma GCC unroll 2
-  for (in += 24, out += 32; in != end; in += 24, out += 32) {
-    Store(out, characters(SixBitValues(LoadLaterBlock(in))));
+  for (in += 24, out += 32; in != middleEnd; in += 24, out += 32) {
+    Store(out, characters(SixBitValues(LoadMiddleBlock(in))));
   }
-  return static_cast<std::size_t>(in - start);
+  // 6 to 27 bytes are left; of 27, the last block would leave the first three
+  // out, so half a block (in the low half of a register) goes first.
+  if (end - in > 24) {
+    const __m256i half = _mm256_castsi128_si256(Load16(in - 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm256_castsi256_si128(characters(SixBitValues(half))));
+  }
+  Store(lastOut, characters(SixBitValues(LoadLastBlock(end - 24))));
+  return size;
 }
 
 // Each byte's high nibble.

@@ -9,11 +9,13 @@
 
 namespace linkcoder::kernels {
 
-// Encodes 3-byte groups from the `size` bytes at `in` with the 64 characters
-// at `table` into `out`, a block of 12 (SSSE3) or 24 (AVX2) bytes at a time,
-// while 16 (SSSE3) or 28 (AVX2, 32 for the first block) bytes can be read from
-// the block's start; AVX2 reads each block but the first from 4 bytes before
-// it. Returns the bytes encoded.
+// Encodes the `size` bytes at `in`, whole 3-byte groups, with the 64
+// characters at `table` into `out`, in blocks of 12 (SSSE3) or 24 (AVX2)
+// bytes, the last one overlapping the one before where the size is no
+// multiple of the block. They read only the bytes given; AVX2 reads each
+// block but the first and the last from 4 bytes before it. Returns the bytes
+// encoded: all of them, or none when there are fewer than 16 (SSSE3) or 32
+// (AVX2).
 std::size_t EncodeSsse3(const char* in, std::size_t size, const char* table, char* out);
 std::size_t EncodeAvx2(const char* in, std::size_t size, const char* table, char* out);
 // The same with the MIME alphabet, by arithmetic instead of table look-ups.

@@ -10,17 +10,16 @@ namespace linkcoder {
 
 std::size_t EncodeGroupsSimd(const char* in, std::size_t size, const char* table, bool mimeTable,
                              char* out) {
-  std::size_t done = 0;
   switch (ActiveVectorLevel()) {
     case VectorLevel::Avx2:
-      done = mimeTable ? kernels::EncodeMimeAvx2(in, size, out)
-                       : kernels::EncodeAvx2(in, size, table, out);
-      [[fallthrough]];  // the last blocks that AVX2 may not load
+      if (size >= 32) {
+        return mimeTable ? kernels::EncodeMimeAvx2(in, size, out)
+                         : kernels::EncodeAvx2(in, size, table, out);
+      }
+      [[fallthrough]];  // too few bytes for a block of AVX2
     case VectorLevel::Ssse3:
-      in += done;
-      out += done / 3 * 4;
-      return done + (mimeTable ? kernels::EncodeMimeSsse3(in, size - done, out)
-                               : kernels::EncodeSsse3(in, size - done, table, out));
+      return mimeTable ? kernels::EncodeMimeSsse3(in, size, out)
+                       : kernels::EncodeSsse3(in, size, table, out);
     case VectorLevel::Scalar:
       break;
   }

@@ -12,11 +12,11 @@ namespace linkcoder {
 // instead of looking them up: true for the MIME one.
 bool EncodesByArithmetic(std::string_view table);
 
-// Encodes whole groups from the `size` bytes at `in` (a multiple of 3) with
-// the 64 characters at `table` into `out`, in blocks of twelve or more bytes,
-// as long as a block's loads stay inside the bytes; `mimeTable` is
-// EncodesByArithmetic(table). Returns how many bytes it encoded: a multiple of
-// 12, 0 at the scalar level.
+// Encodes the `size` bytes at `in` (whole groups: a multiple of 3) with the
+// 64 characters at `table` into `out`, reading nothing outside them;
+// `mimeTable` is EncodesByArithmetic(table). Returns how many bytes it
+// encoded: all of them, or 0 at the scalar level or when there are fewer
+// than 16.
 std::size_t EncodeGroupsSimd(const char* in, std::size_t size, const char* table, bool mimeTable,
                              char* out);
 

@@ -57,14 +57,22 @@ __m128i MimeCharacters(__m128i values) {
   return _mm_add_epi8(values, _mm_shuffle_epi8(offsets, range));
 }
 
-// Encodes blocks of 12 bytes, each read as 16, into 16 characters each.
+// Encodes blocks of 12 bytes, each read as 16, into 16 characters each; the
+// last block ends with the bytes and may overlap the one before.
 template <typename Characters>
 std::size_t EncodeBlocks(const char* in, std::size_t size, char* out, Characters characters) {
   if (size < 16) return 0;
-  const char* const start = in;
-  const char* const end = in + (size - 4) / 12 * 12;
-  for (; in != end; in += 12, out += 16) Store(out, characters(SixBitValues(Load(in))));
-  return static_cast<std::size_t>(in - start);
+  const char* const end = in + size;
+  char* const lastOut = out + (size - 12) / 3 * 4;
+  // A block is read up to 16 bytes past its start.
+  const char* const wholeEnd = in + (size - 4) / 12 * 12;
+  for (; in != wholeEnd; in += 12, out += 16) Store(out, characters(SixBitValues(Load(in))));
+  // 6 to 15 bytes are left, read in one load that ends with them: the last 12
+  // are its bytes 4 to 15; of 15, the first 12 (bytes 1 to 12) go first.
+  const __m128i tail = Load(end - 16);
+  if (end - in > 12) Store(out, characters(SixBitValues(_mm_srli_si128(tail, 1))));
+  Store(lastOut, characters(SixBitValues(_mm_srli_si128(tail, 4))));
+  return size;
 }
 
 }  // namespace
