@@ -73,7 +73,7 @@ std::size_t EncodeBlocks(const char* in, std::size_t size, char* out, Characters
   Store(out, characters(SixBitValues(LoadFirstBlock(in))));
   // A middle block is read up to 28 bytes past its start.
   const char* const middleEnd = in + 24 + (size - 28) / 24 * 24;
-#pragma GCC unroll 2
+#pragma GCC unroll 4
   for (in += 24, out += 32; in != middleEnd; in += 24, out += 32) {
     Store(out, characters(SixBitValues(LoadMiddleBlock(in))));
   }
