@@ -148,7 +148,8 @@ void TDecoder4to3::DecodeToStream(std::string_view text, std::string& destinatio
       room, [&](char* bytes, std::size_t) { return start + DecodeInto(text, bytes + start); });
 #else
   // Before C++23 a string has no room that is not filled first: the zeroes
-  // cost a fifth of the decoding here (DecodeInto into a kept buffer has none).
+  // cost a fifth to a quarter of the decoding here. Decoding a few KiB at a
+  // time into a buffer that stays in the cache and appending it was slower.
   destination.resize(room);
   destination.resize(start + DecodeInto(text, destination.data() + start));
 #endif

@@ -183,6 +183,27 @@ TEST_P(Base64Decoding, AppendsToWhatTheDestinationHolds) {
   EXPECT_EQ(destination, "abc");
 }
 
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// Some 13,000 characters, padded groups among them: a long text is decoded a
+// piece at a time into the string.
+TEST_P(Base64Decoding, AppendsLongTextAsDecodeIntoWritesIt) {
+  std::mt19937 random(15);
+  std::string text = Encode(RandomBytes(random, 10000));
+  for (std::size_t at = 3; at < text.size(); at += 997 * 4) text[at] = '=';
+  const TDecoderMIME decoder;
+  std::string room(TDecoder4to3::DecodedLength(text.size()) + TDecoder4to3::kDecodeOverrun, '\0');
+  room.resize(decoder.DecodeInto(text, room.data()));
+  std::string destination = "ab";
+  decoder.DecodeToStream(text, destination);
+  EXPECT_EQ(destination, "ab" + room);
+  EXPECT_EQ(room.size(), 10000 - 4);  // four groups with "=" fourth give two bytes
+}
+
 TEST(Base64Encoding, CountLimitsTheBytesReadAndMustBeAMultipleOfThree) {
   const TEncoderMIME encoder;
   EXPECT_EQ(encoder.Encode("abcdef", 3), "YWJj");
@@ -239,12 +260,6 @@ TEST(Base64Settings, DecoderFollowsItsFillChar) {
   std::string bytes;
   decoder.DecodeToStream("YQ**YQ==", bytes);
   EXPECT_EQ(bytes, "a\x61\x3F\xFF");  // "=" is now an ordinary 255
-}
-
-std::string RandomBytes(std::mt19937& random, std::size_t size) {
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
 }
 
 // Room that starts right after, or ends right before, a page that may be
