@@ -56,7 +56,7 @@ class LevelCap {
 };
 
 // Room that starts `offset` bytes past a page boundary. memcpy is 20 times
-// slower here when its destination starts 1 to 63 bytes past its source's
+// slower here when its destination starts 16 or 32 bytes past its source's
 // place in a page; every source starts a page and every destination is half
 // a page past, where memcpy is at its fastest, so that runs compare alike.
 class PageBuffer {
@@ -141,7 +141,9 @@ void TimeBesideMemcpy(benchmark::State& state, Code code) {
   }
   const double bytes = static_cast<double>(state.iterations() * calls * size);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-  state.counters["memcpy_GB/s"] = bytes / memcpySeconds / 1e9;
+  // In the units of bytes_per_second (G is 2^30).
+  state.counters["memcpy_per_second"] = benchmark::Counter(
+      bytes / memcpySeconds, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
   state.counters["of_memcpy"] = memcpySeconds / codeSeconds;
 }
 
