@@ -159,8 +159,9 @@ std::size_t TDecoder4to3::DecodeInto(std::string_view text, char* const out) con
   CheckLength(text);
   const char* in = text.data();
   const char* const end = in + text.size();
-  if (!vectorDecodes_)
+  if (!vectorDecodes_) {
     return static_cast<std::size_t>(DecodeGroups(in, end, values_, fillChar_, out) - out);
+  }
   char* at = out;
   while (in != end) {
     const std::size_t decoded =

@@ -47,8 +47,8 @@ class TEncoder3to4 : public TEncoder {
  private:
   std::string codingTable_;
   std::shared_ptr<const PairTable> pairs_;
-  bool mimeTable_ =
-      false;  // the vector loops compute the MIME characters instead of looking them up
+  // The vector loops compute the MIME characters instead of looking them up.
+  bool mimeTable_ = false;
   char fillChar_ = '=';
 };
 
