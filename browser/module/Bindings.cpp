@@ -148,8 +148,7 @@ std::string ScanPacked(const std::string& text) {
     const bool ok = decoded.status == LinkDecodeStatus::Decoded;
     const std::string line = std::to_string(found.line);
     for (const std::string_view field :
-         {std::string_view(line), NameOf(decoded.status), decoded.message,
-          decoded.link}) {
+         {std::string_view(line), NameOf(decoded.status), decoded.message, decoded.link}) {
       packed.append(field).push_back('\x1F');
     }
     if (ok) packed.append(PrintableAddress(decoded.address, printable));
