@@ -7,16 +7,20 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 
+# Every C++ file as .clang-format writes it.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 build=${LINKCODER_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-# The library, the command line and their tests without Qt.
+# The library, the command line and their tests without Qt, with CMake's
+# default generator (Makefiles), as a server builds them.
 nowindow=${LINKCODER_NOWINDOW_BUILD_DIR:-build-nowindow}
-cmake -S . -B "$nowindow" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=ON \
+cmake -S . -B "$nowindow" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=ON \
   -DLINKCODER_BUILD_WINDOW=OFF -DLINKCODER_BUILD_BENCHMARKS=OFF
-cmake --build "$nowindow"
+cmake --build "$nowindow" -j "$(nproc)"
 ctest --test-dir "$nowindow" --output-on-failure -j "$(nproc)"
 
 # The library in WebAssembly on the first build's tables, the extension and the
