@@ -1,4 +1,4 @@
-// What the command line asks for, and the usage text.
+// What the command line asks for, as its option table reads it.
 #pragma once
 
 #include <linkcoder/CodePage.h>
@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace linkcoder::cli {
+#include "OptionTable.h"
 
-enum class Command { Encode, Decode, Scan, Convert, Help, Version };
+namespace linkcoder::cli {
 
 // What scan prints for each link.
 enum class ScanFormat { Address, Tsv, Json, Aria2 };
@@ -35,9 +35,8 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses the arguments after the program name. Raises UsageError.
+// Parses the arguments after the program name. Raises UsageError, whose
+// message is in the user's language.
 CliOptions ParseCliOptions(std::span<const char* const> arguments);
-
-extern const std::string_view kUsage;
 
 }  // namespace linkcoder::cli

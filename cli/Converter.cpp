@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "DecodeFailure.h"
+#include "Messages.h"
+
 namespace linkcoder::cli {
 namespace {
 
@@ -33,14 +36,15 @@ void Report(FdWriter& errors, std::string_view where, std::string_view message) 
 }
 
 // Why a decoded address cannot be shown on one line in the reading used.
-std::string_view NotTextMessage(const std::optional<Charset>& charset) {
+const char* NotTextMessage(const std::optional<Charset>& charset) {
   if (!charset) {
-    return "the address is text neither in UTF-8 nor in code page 936, which one line cannot "
-           "show; use --raw";
+    return Tr(
+        "the address is text neither in UTF-8 nor in code page 936, which one line cannot "
+        "show; use --raw");
   }
   return *charset == Charset::Utf8
-             ? "the address is not UTF-8 text, which one line cannot show; use --raw"
-             : "the address is not code page 936 text, which one line cannot show; use --raw";
+             ? Tr("the address is not UTF-8 text, which one line cannot show; use --raw")
+             : Tr("the address is not code page 936 text, which one line cannot show; use --raw");
 }
 
 // Converts input after input, each into one line, with the room for the
@@ -55,8 +59,9 @@ class LineConverter {
 
   // `reader`, when the input is a line of it, may let go of the line once it
   // is no longer needed.
-  void Convert(const Line& input, std::string_view unit, std::size_t number, LineReader* reader) {
-    unit_ = unit;
+  // `where` is a printf format that places the input by its `number`.
+  void Convert(const Line& input, const char* where, std::size_t number, LineReader* reader) {
+    where_ = where;
     number_ = number;
     if (options_.command == Command::Encode) {
       Encode(input);
@@ -74,7 +79,7 @@ class LineConverter {
     std::string_view address = input.text;
     if (!input.ascii) {
       Converted bytes = AddressToBytes(input.text, charset_);
-      if (!bytes.exact) Warn("the text is not UTF-8; its bytes are encoded as they came");
+      if (!bytes.exact) Warn(Tr("the text is not UTF-8; its bytes are encoded as they came"));
       bytes_ = std::move(bytes.data);
       address = bytes_;
     }
@@ -86,7 +91,7 @@ class LineConverter {
   std::string_view LinkBytes(const Line& input) {
     if (input.ascii) return input.text;
     if (!IsValidUtf8(input.text))
-      Warn("the link is not UTF-8 text; its bytes are read as they came");
+      Warn(Tr("the link is not UTF-8 text; its bytes are read as they came"));
     bytes_ = LinkToBytes(input.text, charset_);
     return bytes_;
   }
@@ -102,14 +107,16 @@ class LineConverter {
 
   void ConvertLink(const Line& input) {
     const DecodedLink decoded = DecodeInput(input);
-    if (decoded.status != LinkDecodeStatus::Decoded) return Fail(decoded.message);
+    if (decoded.status != LinkDecodeStatus::Decoded)
+      return Fail(DecodeFailure(decoded.status, decoded.scheme));
     EncodeLinkInto(*options_.target, decoded.address, result_);
     Show(result_);  // a link, which is ASCII
   }
 
   void Decode(const Line& input, LineReader* reader) {
     const DecodedLink decoded = DecodeInput(input);
-    if (decoded.status != LinkDecodeStatus::Decoded) return Fail(decoded.message);
+    if (decoded.status != LinkDecodeStatus::Decoded)
+      return Fail(DecodeFailure(decoded.status, decoded.scheme));
     if (reader != nullptr && !IsAscii(decoded.address)) reader->ForgetLine();
     const AddressLine line = AddressAsLine(decoded.address, options_.charset, line_);
     switch (line.failure) {
@@ -118,7 +125,7 @@ class LineConverter {
       case LineFailure::NotText:
         return Fail(NotTextMessage(options_.charset));
       case LineFailure::LineBreak:
-        return Fail("the address holds a line break, which one line cannot show; use --raw");
+        return Fail(Tr("the address holds a line break, which one line cannot show; use --raw"));
     }
   }
 
@@ -136,7 +143,7 @@ class LineConverter {
 
   void Warn(std::string_view message) {
     out_.Flush();  // so that the message follows the lines before it
-    Report(errors_, std::string(unit_) + " " + std::to_string(number_) + ": ", message);
+    Report(errors_, Format(where_, number_), message);
   }
 
   const CliOptions& options_;
@@ -144,7 +151,7 @@ class LineConverter {
   FdWriter& out_;
   FdWriter& errors_;
   ExitStatus status_ = kSuccess;
-  std::string_view unit_;
+  const char* where_ = "";
   std::size_t number_ = 0;
   std::string bytes_;     // the input's bytes, when it is not ASCII
   LinkRoom room_;         // the link as read and its address
@@ -154,6 +161,15 @@ class LineConverter {
 
 // Read pieces of this size: a piece is decoded while it is still in the cache.
 constexpr std::size_t kReadPiece = std::size_t{1} << 18;
+
+// Enough of a link's first bytes to find its scheme from.
+constexpr std::size_t kHeadBytes = [] {
+  std::size_t most = 0;
+  for (const LinkScheme* scheme : LinkSchemes) {
+    most = std::max({most, scheme->checkText.size(), scheme->linkPrefix.size()});
+  }
+  return most;
+}();
 
 // Whole groups of three bytes per piece, so that no piece waits for the next.
 constexpr std::size_t kEncodePiece = 3 << 16;
@@ -189,9 +205,12 @@ void ReadMappedPieces(MappedInput& input, std::size_t size,
   }
 }
 
-ExitStatus ReportDecode(std::string_view failure, FdWriter& errors) {
-  if (failure.empty()) return kSuccess;
-  Report(errors, "", failure);
+// `scheme`: the link's, as the decoder took it (the one asked for, or the one
+// the link starts with).
+ExitStatus ReportDecode(const LinkDecodeResult& result, const LinkScheme* scheme,
+                        FdWriter& errors) {
+  if (result.status == LinkDecodeStatus::Decoded) return kSuccess;
+  Report(errors, "", DecodeFailure(result.status, scheme));
   return kDecodeFailed;
 }
 
@@ -211,7 +230,7 @@ ExitStatus DecodeMapped(const CliOptions& options, MappedInput& input, FdWriter&
       },
       PrefixCaseFor(options));
   out.Flush();
-  return ReportDecode(result.message, errors);
+  return ReportDecode(result, options.scheme ? options.scheme : FindLinkScheme(link), errors);
 }
 
 // A pipe's end is known only when it comes: the link is decoded as it is
@@ -225,7 +244,11 @@ ExitStatus DecodeStreamed(const CliOptions& options, int in, FdWriter& out, FdWr
                       [&held](std::string_view bytes) { held.Append(bytes); });
   // The last two bytes wait, in case they are the input's final line end.
   std::string last;
+  // The link's first bytes, to name its scheme when it fails: the first
+  // piece, which is whole unless it is the whole input.
+  std::string head;
   ReadPieces(in, kReadPiece, [&](std::string_view piece) {
+    if (head.empty()) head = piece.substr(0, kHeadBytes);
     if (piece.size() >= 2) {
       decoder.Feed(last);
       decoder.Feed(piece.substr(0, piece.size() - 2));
@@ -244,7 +267,8 @@ ExitStatus DecodeStreamed(const CliOptions& options, int in, FdWriter& out, FdWr
     out.Write(held.View().substr(outcome.addressStart, outcome.addressSize));
     out.Flush();
   }
-  return ReportDecode(outcome.result.message, errors);
+  return ReportDecode(outcome.result, options.scheme ? options.scheme : FindLinkScheme(head),
+                      errors);
 }
 
 }  // namespace
@@ -254,13 +278,13 @@ ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWrit
   if (!options.inputs.empty()) {
     for (std::size_t index = 0; index < options.inputs.size(); ++index) {
       const std::string_view argument = options.inputs[index];
-      converter.Convert({argument, IsAscii(argument)}, "argument", index + 1, nullptr);
+      converter.Convert({argument, IsAscii(argument)}, Tr("argument %zu: "), index + 1, nullptr);
     }
   } else {
     LineReader reader(in);
     Line line;
     for (std::size_t number = 1; reader.ReadLine(line); ++number) {
-      converter.Convert(line, "line", number, &reader);
+      converter.Convert(line, Tr("line %zu: "), number, &reader);
     }
   }
   out.Flush();
@@ -269,7 +293,8 @@ ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWrit
 
 ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
   // A file is read through a mapping: no copy of its bytes into a buffer.
-  MappedInput input(in);
+  MappedInput input(in, errors.Recoded(Format("linkcoder-cli: %s\n",
+                                              Tr("standard input shrank while it was read"))));
   if (options.command == Command::Encode) {
     return EncodeRaw(options, out, [&](const auto& sink) {
       if (input.Mapped()) return ReadMappedPieces(input, kEncodePiece, sink);

@@ -14,6 +14,8 @@
 #include <new>
 #include <system_error>
 
+#include "Messages.h"
+
 namespace linkcoder::cli {
 namespace {
 
@@ -23,7 +25,7 @@ std::size_t ReadSome(int fd, char* into, std::size_t room) {
     const ssize_t got = read(fd, into, room);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR)
-      throw std::system_error(errno, std::generic_category(), "cannot read standard input");
+      throw std::system_error(errno, std::generic_category(), Tr("cannot read standard input"));
   }
 }
 
@@ -73,17 +75,19 @@ void LineReader::ForgetLine() {
 
 namespace {
 
+// What is written when the mapped file shrinks; set before the fault can come.
+std::string shrunkMessage;
+
 // A mapped file that shrinks under us faults on the pages it lost: end with a
 // message and the status of a failed read, not a crash.
 void ReportTruncatedInput(int) {
-  constexpr char kMessage[] = "linkcoder-cli: standard input shrank while it was read\n";
-  static_cast<void>(write(STDERR_FILENO, kMessage, sizeof kMessage - 1));
+  static_cast<void>(write(STDERR_FILENO, shrunkMessage.data(), shrunkMessage.size()));
   _exit(3);
 }
 
 }  // namespace
 
-MappedInput::MappedInput(int fd) {
+MappedInput::MappedInput(int fd, std::string onShrink) {
   struct stat status {};
   const off_t offset = lseek(fd, 0, SEEK_CUR);
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset < 0 ||
@@ -95,6 +99,7 @@ MappedInput::MappedInput(int fd) {
   void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, pageStart);
   if (mapped == MAP_FAILED) return;
   madvise(mapped, length, MADV_SEQUENTIAL);
+  shrunkMessage = std::move(onShrink);
   struct sigaction onFault {};
   onFault.sa_handler = ReportTruncatedInput;
   sigaction(SIGBUS, &onFault, nullptr);
@@ -162,6 +167,10 @@ void FdWriter::Flush() {
   buffer_.clear();
 }
 
+std::string FdWriter::Recoded(std::string_view text) const {
+  return recode_ ? recode_(text) : std::string(text);
+}
+
 void FdWriter::WriteThrough(std::string_view bytes) {
   std::string recoded;
   if (recode_) bytes = recoded = recode_(bytes);
@@ -171,7 +180,8 @@ void FdWriter::WriteThrough(std::string_view bytes) {
       if (errno == EINTR) continue;
       if (onFailure_ == OnFailure::Drop) return;
       if (errno == EPIPE) throw OutputClosed(errno, std::generic_category(), name_);
-      throw std::system_error(errno, std::generic_category(), "cannot write " + name_);
+      throw std::system_error(errno, std::generic_category(),
+                              Format(Tr("cannot write %s"), name_.c_str()));
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }

@@ -49,7 +49,9 @@ class LineReader {
 // mapped and nothing read. Pages already used can be let go of.
 class MappedInput {
  public:
-  explicit MappedInput(int fd);
+  // `onShrink`: the bytes written to standard error, before the program ends
+  // with status 3, when the file shrinks while it is read.
+  MappedInput(int fd, std::string onShrink);
   ~MappedInput();
   MappedInput(const MappedInput&) = delete;
   MappedInput& operator=(const MappedInput&) = delete;
@@ -100,6 +102,9 @@ class FdWriter {
 
   void Write(std::string_view bytes);
   void Flush();
+
+  // `text` as this writer writes it.
+  std::string Recoded(std::string_view text) const;
 
  private:
   static constexpr std::size_t kCapacity = 1 << 16;

@@ -15,6 +15,9 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "DecodeFailure.h"
+#include "Messages.h"
+
 namespace linkcoder::cli {
 namespace {
 
@@ -54,16 +57,18 @@ class LinkPrinter {
   void Print(const FoundLink& link, std::string_view name) {
     found_ = true;
     if (link.tooLong) {
-      Report(link, name, "the link is longer than 1 MiB, which no real link is; it is not decoded");
+      Report(link, name,
+             Tr("the link is longer than 1 MiB, which no real link is; it is not decoded"));
       return;
     }
     const DecodedLink decoded = DecodeLinkInto(link.scheme, link.text, LinkReading::Wild, room_);
-    std::string_view failure = decoded.message;
-    const std::string fileName = failure.empty() && options_.format != ScanFormat::Address
-                                     ? FileNameOf(decoded.address)
-                                     : std::string();
-    if (failure.empty()) failure = WhatTheFormatCannotShow(decoded.address, fileName);
-    if (!failure.empty()) {
+    if (decoded.status != LinkDecodeStatus::Decoded) {
+      Report(link, name, DecodeFailure(decoded.status, decoded.scheme));
+      return;
+    }
+    const std::string fileName =
+        options_.format != ScanFormat::Address ? FileNameOf(decoded.address) : std::string();
+    if (const char* failure = WhatTheFormatCannotShow(decoded.address, fileName)) {
       Report(link, name, failure);
       return;
     }
@@ -105,12 +110,11 @@ class LinkPrinter {
   }
 
   // An input that could not be opened or read; the status says so at the end.
-  void ReportUnreadable(std::string_view name, std::string_view failed,
-                        const std::system_error& error) {
+  void ReportUnreadable(std::string_view name, const char* failed, const std::system_error& error) {
     readFailed_ = true;
     out_.Flush();
-    errors_.Write("linkcoder-cli: " + std::string(name.empty() ? "standard input" : name) + ": " +
-                  std::string(failed) + ": " + error.code().message() + "\n");
+    errors_.Write("linkcoder-cli: " + std::string(name.empty() ? Tr("standard input") : name) +
+                  ": " + failed + ": " + error.code().message() + "\n");
     errors_.Flush();
   }
 
@@ -122,17 +126,18 @@ class LinkPrinter {
   }
 
  private:
-  // Why `address` and its `fileName` cannot be written in the format, or nothing.
-  std::string_view WhatTheFormatCannotShow(std::string_view address,
-                                           std::string_view fileName) const {
+  // Why `address` and its `fileName` cannot be written in the format, or nullptr.
+  const char* WhatTheFormatCannotShow(std::string_view address, std::string_view fileName) const {
     if (options_.format == ScanFormat::Aria2 && !Aria2Fetches(address)) {
-      return "aria2 fetches only http, https, ftp, sftp and magnet addresses; use --format tsv "
-             "or json";
+      return Tr(
+          "aria2 fetches only http, https, ftp, sftp and magnet addresses; use --format tsv or "
+          "json");
     }
     if (options_.format == ScanFormat::Tsv && HasLineBreak(fileName)) {
-      return "the file name holds a line break, which a tsv field cannot hold; use --format json";
+      return Tr(
+          "the file name holds a line break, which a tsv field cannot hold; use --format json");
     }
-    return {};
+    return nullptr;
   }
 
   void Report(const FoundLink& link, std::string_view name, std::string_view failure) {
@@ -140,7 +145,8 @@ class LinkPrinter {
     out_.Flush();  // so that the message follows the lines before it
     std::string where = "linkcoder-cli: ";
     if (!name.empty()) where.append(name).append(": ");
-    where += "line " + std::to_string(link.line) + ", column " + std::to_string(link.column) + ": ";
+    where += Format(Tr("line %zu, column %zu: "), static_cast<std::size_t>(link.line),
+                    static_cast<std::size_t>(link.column));
     errors_.Write(where);
     errors_.Write(failure);
     errors_.Write("\n");
@@ -176,7 +182,7 @@ void ScanInput(int fd, std::string_view name, LinkPrinter& printer) {
     finder.Finish();
   } catch (const std::system_error& error) {
     if (writeFailure) throw;
-    printer.ReportUnreadable(name, "cannot read", error);
+    printer.ReportUnreadable(name, Tr("cannot read"), error);
   }
 }
 
@@ -195,14 +201,16 @@ ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter&
     try {
       file.emplace(pathBytes(input));
     } catch (const std::system_error& error) {
-      printer.ReportUnreadable(input, "cannot open", error);
+      printer.ReportUnreadable(input, Tr("cannot open"), error);
       continue;
     }
     ScanInput(file->Fd(), input, printer);
   }
   out.Flush();
   // No output and status 1 say it to a script; a person at a terminal is told.
-  if (!printer.Found() && isatty(STDERR_FILENO)) errors.Write("linkcoder-cli: no link found\n");
+  if (!printer.Found() && isatty(STDERR_FILENO)) {
+    errors.Write(Format("linkcoder-cli: %s\n", Tr("no link found")));
+  }
   return printer.Status();
 }
 

@@ -8,7 +8,9 @@
 #include "CliOptions.h"
 #include "Converter.h"
 #include "Locale.h"
+#include "Messages.h"
 #include "Scan.h"
+#include "Usage.h"
 #include "version.h"
 
 namespace cli = linkcoder::cli;
@@ -18,11 +20,13 @@ int main(int argc, char** argv) {
   // it leaves quietly with status 0 instead of dying by a signal.
   std::signal(SIGPIPE, SIG_IGN);
   cli::HoldClosedStandardStreams();
-  cli::FdWriter out(STDOUT_FILENO, "standard output");
-  // Arguments are read, and messages written, in the locale's character set.
+  // Arguments are read, and messages written, in the locale's character set;
+  // messages are in its language.
   linkcoder::LocaleCharset charset = linkcoder::LocaleCharset::FromEnvironment();
+  cli::UseUserLanguage();
+  cli::FdWriter out(STDOUT_FILENO, cli::Tr("standard output"));
   cli::FdWriter errors(
-      STDERR_FILENO, "standard error",
+      STDERR_FILENO, cli::Tr("standard error"),
       [&charset](std::string_view text) { return charset.FromUtf8(text); },
       cli::FdWriter::OnFailure::Drop);
   try {
@@ -30,7 +34,7 @@ int main(int argc, char** argv) {
     const cli::CliOptions options = cli::ParseCliOptions(arguments.View());
     switch (options.command) {
       case cli::Command::Help:
-        out.Write(cli::kUsage);
+        out.Write(charset.FromUtf8(cli::UsageText()));
         out.Flush();
         return cli::kSuccess;
       case cli::Command::Version:
@@ -48,13 +52,13 @@ int main(int argc, char** argv) {
                            : cli::ConvertLines(options, STDIN_FILENO, out, errors);
     }
   } catch (const cli::UsageError& error) {
-    errors.Write(std::string("linkcoder-cli: ") + error.what() +
-                 "\nTry 'linkcoder-cli --help' for more information.\n");
+    errors.Write(cli::Format("linkcoder-cli: %s\n%s\n", error.what(),
+                             cli::Tr("Try 'linkcoder-cli --help' for more information.")));
     return cli::kUsageError;
   } catch (const cli::OutputClosed&) {
     return cli::kSuccess;
   } catch (const std::exception& error) {
-    errors.Write(std::string("linkcoder-cli: ") + error.what() + "\n");
+    errors.Write(cli::Format("linkcoder-cli: %s\n", error.what()));
     return cli::kStreamFailed;
   }
   return cli::kSuccess;

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config build-essential nlohmann-json3-dev libicu-dev
+  # the command line's messages: their catalogues (msgfmt, xgettext) and the usage text's lines
+  gettext libunistring-dev
   # window
   qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libgl-dev fonts-wqy-microhei
   # tests and benchmarks

@@ -2,13 +2,18 @@
 #include <linkcoder/link_schemes.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CliProcess.h"
+#include "OptionTable.h"
 #include "version.h"
 
 namespace linkcoder {
@@ -18,6 +23,13 @@ using namespace std::string_literals;
 
 CliRun Cli(const std::vector<std::string>& arguments, const std::string& input = "") {
   return RunProcess(LINKCODER_CLI, arguments, input);
+}
+
+// The converter with its messages in Simplified Chinese, in a UTF-8 locale.
+CliRun CliInChinese(const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::vector<std::string> command{"LC_ALL=C.UTF-8", "LANGUAGE=zh_CN", LINKCODER_CLI};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunProcess("/usr/bin/env", command, input);
 }
 
 std::string AllBytes() {
@@ -39,9 +51,9 @@ TEST(CliLines, DecodesEachLineAndKeepsFailedOnesAsEmptyLines) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "abc\n\n\n\nabc\n");
   EXPECT_EQ(run.err,
-            "linkcoder-cli: line 2: 请确认你输入的没有空格！\n"
-            "linkcoder-cli: line 3: 你输入的不是迅雷、快车或QQ旋风链！\n"
-            "linkcoder-cli: line 4: 你输入的不是迅雷、快车或QQ旋风链！\n");
+            "linkcoder-cli: line 2: make sure the link has no spaces\n"
+            "linkcoder-cli: line 3: not a Thunder, FlashGet or QQ Xuanfeng link\n"
+            "linkcoder-cli: line 4: not a Thunder, FlashGet or QQ Xuanfeng link\n");
 }
 
 TEST(CliLines, FindsEachLinksSchemeOrUsesTheOneGiven) {
@@ -51,13 +63,13 @@ TEST(CliLines, FindsEachLinksSchemeOrUsesTheOneGiven) {
   const CliRun run = Cli({"decode", "--scheme=flashget"}, links);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "abc\n\n");
-  EXPECT_EQ(run.err, "linkcoder-cli: line 2: 你输入的不是快车链！\n");
+  EXPECT_EQ(run.err, "linkcoder-cli: line 2: not a FlashGet link\n");
 }
 
 TEST(CliLines, NamesArgumentsInMessages) {
   const CliRun run = Cli({"decode", "qqdl://YWJj", "qqdl://YW Jj"});
   EXPECT_EQ(run.out, "abc\n\n");
-  EXPECT_EQ(run.err, "linkcoder-cli: argument 2: 请确认你输入的没有空格！\n");
+  EXPECT_EQ(run.err, "linkcoder-cli: argument 2: make sure the link has no spaces\n");
 }
 
 TEST(CliLines, WritesChineseInCodePage936AndReadsEitherCharsetBack) {
@@ -110,13 +122,17 @@ TEST(CliLines, NamesWhatIsNotTextInsteadOfChangingIt) {
        0,
        EncodeLink(QQXuanfeng, "a\x80") + "\n",
        "linkcoder-cli: argument 1: the text is not UTF-8; its bytes are encoded as they came\n"},
-      {{"decode"}, "qqdl://YWJj\x80", 1, "\n", "linkcoder-cli: line 1: 请确认你输入的没有空格！\n"},
+      {{"decode"},
+       "qqdl://YWJj\x80",
+       1,
+       "\n",
+       "linkcoder-cli: line 1: make sure the link has no spaces\n"},
       {{"decode", "--scheme", "qqdl"},
        "qqdl://YWJj\x80",
        1,
        "\n",
        "linkcoder-cli: line 1: the link is not UTF-8 text; its bytes are read as they came\n"
-       "linkcoder-cli: line 1: 请确认你输入的没有空格！\n"},
+       "linkcoder-cli: line 1: make sure the link has no spaces\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.arguments, c.input);
@@ -240,7 +256,7 @@ TEST(CliRaw, DecodeLeavesOutOneLineEndAtTheVeryEnd) {
          {Cli({"decode", "--raw"}, c.input), CliFromFile("decode --raw", file.Path())}) {
       EXPECT_EQ(run.status, c.status) << c.name;
       EXPECT_EQ(run.out, c.out) << c.name;
-      EXPECT_EQ(run.err, c.status == 0 ? "" : "linkcoder-cli: 请确认你输入的没有空格！\n")
+      EXPECT_EQ(run.err, c.status == 0 ? "" : "linkcoder-cli: make sure the link has no spaces\n")
           << c.name;
     }
   }
@@ -263,10 +279,10 @@ TEST(CliDecode, FindsTheSchemeFromAPrefixInAnyCaseButChecksANamedOneExactly) {
       {"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "", ""},
       {"QQDL://YWJj", "", ""},
       {"qQdL://YWJj", "", ""},
-      {"THUNDER://QUFhYmNaWg==", "thunder", "你输入的不是迅雷链！"},
-      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "flashget", "你输入的不是快车链！"},
-      {"QQDL://YWJj", "qqdl", "你输入的不是QQ旋风链！"},
-      {"THUNDERX://QUFhYmNaWg==", "", "你输入的不是迅雷、快车或QQ旋风链！"},
+      {"THUNDER://QUFhYmNaWg==", "thunder", "not a Thunder link"},
+      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "flashget", "not a FlashGet link"},
+      {"QQDL://YWJj", "qqdl", "not a QQ Xuanfeng link"},
+      {"THUNDERX://QUFhYmNaWg==", "", "not a Thunder, FlashGet or QQ Xuanfeng link"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments{"decode"};
@@ -297,17 +313,17 @@ struct RunCase {
   std::string err;
 };
 
-void ExpectRuns(const std::vector<RunCase>& cases) {
+void ExpectRuns(const std::vector<RunCase>& cases, decltype(Cli)* runner = Cli) {
   for (const RunCase& c : cases) {
     const std::string what = testing::PrintToString(c.arguments) + " " + c.input;
-    const CliRun run = Cli(c.arguments, c.input);
+    const CliRun run = runner(c.arguments, c.input);
     EXPECT_EQ(run.status, c.status) << what;
     EXPECT_EQ(run.out, c.out) << what;
     EXPECT_EQ(run.err, c.err) << what;
   }
 }
 
-const std::string kNoSpaces = "请确认你输入的没有空格！\n";
+const std::string kNoSpaces = "make sure the link has no spaces\n";
 
 // A payload that lacks the scheme's wrapper, or that is not Base64, gives no
 // address in any of the commands.
@@ -318,38 +334,34 @@ TEST(CliDecode, RefusesLinksWithoutTheWrapperOrNotBase64) {
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: 你输入的不是迅雷链！\n"},
+       "linkcoder-cli: argument 1: not a Thunder link\n"},
       {{"decode", "Flashget://" + unwrapped + "&tornave"},
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: 你输入的不是快车链！\n"},
+       "linkcoder-cli: argument 1: not a FlashGet link\n"},
       {{"decode", "qqdl://" + unwrapped}, "", 0, "http://127.0.0.1/a.zip\n", ""},
       {{"decode", "thunder://", "thunder://QUFo"},
        "",
        1,
        "\n\n",
-       "linkcoder-cli: argument 1: 你输入的不是迅雷链！\nlinkcoder-cli: argument 2: "
-       "你输入的不是迅雷链！\n"},
+       "linkcoder-cli: argument 1: not a Thunder link\nlinkcoder-cli: argument 2: "
+       "not a Thunder link\n"},
       {{"decode", "--scheme", "thunder", "thunder://"},
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: 你输入的不是迅雷链！\n"},
+       "linkcoder-cli: argument 1: not a Thunder link\n"},
       {{"decode", "qqdl://"}, "", 0, "\n", ""},
       {{"decode", "qqdl://!!!!"}, "", 1, "\n", "linkcoder-cli: argument 1: " + kNoSpaces},
       {{"convert", "--to", "qqdl", "thunder://QUFo"},
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: 你输入的不是迅雷链！\n"},
+       "linkcoder-cli: argument 1: not a Thunder link\n"},
       {{"decode", "--raw"}, "qqdl://!!!!", 1, "", "linkcoder-cli: " + kNoSpaces},
-      {{"decode", "--raw"}, "thunder://", 1, "", "linkcoder-cli: 你输入的不是迅雷链！\n"},
-      {{"decode", "--raw"},
-       "thunder://" + unwrapped,
-       1,
-       "",
-       "linkcoder-cli: 你输入的不是迅雷链！\n"},
+      {{"decode", "--raw"}, "thunder://", 1, "", "linkcoder-cli: not a Thunder link\n"},
+      {{"decode", "--raw"}, "thunder://" + unwrapped, 1, "", "linkcoder-cli: not a Thunder link\n"},
       {{"decode", "--raw"}, "qqdl://", 0, "", ""},
   });
 }
@@ -401,7 +413,7 @@ TEST(CliDecode, ReadsLinksFoundInTheWildOnlyWithoutAScheme) {
        " thunder://QUFhYmNaWg==",
        1,
        "",
-       "linkcoder-cli: 你输入的不是迅雷、快车或QQ旋风链！\n"},
+       "linkcoder-cli: not a Thunder, FlashGet or QQ Xuanfeng link\n"},
   });
 }
 
@@ -646,6 +658,225 @@ TEST(CliStreams, AReaderThatStopsEarlyEndsQuietlyAndAFullDiskFails) {
     EXPECT_EQ(run.status, c.status) << c.command;
     EXPECT_EQ(run.err, c.err) << c.command;
   }
+}
+
+// Under zh_CN the messages are Chinese, those of a link that does not decode
+// the window's own, byte for byte; results and statuses stay as they are.
+TEST(CliMessages, AreTheWindowsChineseUnderZhCn) {
+  const std::string unwrapped = "aHR0cDovLzEyNy4wLjAuMS9hLnppcA==";  // no wrapper
+  const std::string thunder(Thunder.wrongSchemeMessage);
+  const std::string noSpaces(BadPayloadMessage);
+  const std::string tryHelp = "请尝试执行“linkcoder-cli --help”来获取更多信息。\n";
+  ExpectRuns(
+      {
+          {{"decode", "thunder://" + unwrapped},
+           "",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 个参数: " + thunder + "\n"},
+          {{"decode", "--scheme", "flashget", "thunder://QUFhYmNaWg=="},
+           "",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 个参数: " + std::string(FlashGet.wrongSchemeMessage) + "\n"},
+          {{"decode", "--scheme=qqdl"},
+           "QQDL://YWJj\n",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 行: " + std::string(QQXuanfeng.wrongSchemeMessage) + "\n"},
+          {{"convert", "--to", "qqdl", "http://x"},
+           "",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 个参数: " + std::string(UnknownSchemeMessage) + "\n"},
+          {{"decode"},
+           "qqdl://YWJj\nqqdl://YW Jj\n",
+           1,
+           "abc\n\n",
+           "linkcoder-cli: 第 2 行: " + noSpaces + "\n"},
+          {{"decode", "--raw"}, "thunder://", 1, "", "linkcoder-cli: " + thunder + "\n"},
+          {{"scan"}, "a qqdl://YWJjY", 1, "", "linkcoder-cli: 第 1 行第 3 列: " + noSpaces + "\n"},
+          {{"decode", "qqdl://YQ0KYg=="},
+           "",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 个参数: 地址含有换行符，一行无法显示；请使用 --raw\n"},
+          {{"decode", "--scheme", "ftp"},
+           "",
+           2,
+           "",
+           "linkcoder-cli: 未知的链接类型“ftp”（thunder、flashget 或 qqdl）\n" + tryHelp},
+          {{"decode", "--unique"},
+           "",
+           2,
+           "",
+           "linkcoder-cli: --format 和 --unique 是 scan 的选项\n" + tryHelp},
+          {{"encode", "--scheme", "qqdl", "abc"}, "", 0, "qqdl://YWJj\n", ""},
+      },
+      CliInChinese);
+}
+
+// Columns of UTF-8 `line` on a terminal: two for a CJK character or a
+// fullwidth sign, else one.
+std::size_t Columns(std::string_view line) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t next = 1; next < length && at + next < line.size(); ++next) {
+      point = point << 6 | (static_cast<unsigned char>(line[at + next]) & 0x3F);
+    }
+    const bool wide = (point >= 0x2E80 && point <= 0xA4CF) ||
+                      (point >= 0xAC00 && point <= 0xD7A3) ||
+                      (point >= 0xFF00 && point <= 0xFF60) || point >= 0x20000;
+    columns += wide ? 2 : 1;
+    at += length;
+  }
+  return columns;
+}
+
+TEST(CliUsage, HelpFitsSeventyNineColumnsInEnglishAndChinese) {
+  struct Case {
+    decltype(Cli)* runner;
+    std::string start;
+  };
+  for (const Case& c :
+       {Case{Cli, "Usage: linkcoder-cli encode --scheme SCHEME [--charset CHARSET]"},
+        Case{CliInChinese, "用法：linkcoder-cli encode --scheme SCHEME"}}) {
+    const CliRun run = c.runner({"--help"}, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with(c.start)) << run.out;
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos;
+         start = end + 1, ++lines) {
+      const std::string_view line = std::string_view(run.out).substr(start, end - start);
+      EXPECT_LE(Columns(line), 79u) << line;
+      EXPECT_FALSE(line.ends_with(' ')) << line;
+    }
+    EXPECT_GT(lines, 50u);
+  }
+}
+
+// The words of a line of the manual page's source, its requests and font
+// changes left out: "--scheme", "SCHEME", "utf-8".
+std::vector<std::string> ManualWords(std::string line) {
+  for (const std::string_view font : {"\\fB", "\\fR", "\\fI", "\\fP"}) {
+    for (std::size_t at; (at = line.find(font)) != std::string::npos;) line.replace(at, 3, " ");
+  }
+  for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.replace(at, 2, "-");
+  if (line.starts_with('.')) line.erase(0, std::min(line.find(' '), line.size()));
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : line + " ") {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// The manual page's sections, each as its lines.
+std::map<std::string, std::vector<std::string>> ManualSections() {
+  std::ifstream page(LINKCODER_MANUAL_PAGE);
+  std::map<std::string, std::vector<std::string>> sections;
+  std::vector<std::string>* section = nullptr;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SH ")) {
+      section = &sections[line.substr(4)];
+    } else if (section != nullptr) {
+      section->push_back(line);
+    }
+  }
+  return sections;
+}
+
+// Lines split at each request `separator`, the words of each part.
+std::vector<std::vector<std::string>> ManualParts(const std::vector<std::string>& lines,
+                                                  std::string_view separator) {
+  std::vector<std::vector<std::string>> parts(1);
+  for (const std::string& line : lines) {
+    if (line == separator) {
+      parts.emplace_back();
+      continue;
+    }
+    for (std::string& word : ManualWords(line)) parts.back().push_back(std::move(word));
+  }
+  return parts;
+}
+
+using Names = std::set<std::string>;
+
+// The manual page offers each command with the options the table gives it,
+// describes each option of the table, and no other, with its value's name,
+// and names each value (and each alias) in the option's description.
+TEST(CliDocs, ManualPageOffersExactlyTheTablesCommandsOptionsAndValues) {
+  const auto sections = ManualSections();
+  ASSERT_TRUE(sections.contains("SYNOPSIS") && sections.contains("OPTIONS"));
+
+  // SYNOPSIS: "linkcoder-cli COMMAND... OPTIONS" forms, one for each .br.
+  std::map<std::string, Names> optionsOf;
+  for (const std::vector<std::string>& form : ManualParts(sections.at("SYNOPSIS"), ".br")) {
+    ASSERT_FALSE(form.empty());
+    EXPECT_EQ(form[0], "linkcoder-cli");
+    std::vector<std::string> commands;
+    std::size_t at = 1;
+    for (; at < form.size() && cli::CommandNamed(form[at]) != nullptr; ++at) {
+      commands.push_back(form[at]);
+    }
+    if (commands.empty()) commands.push_back("");  // the options taken alone
+    for (; at < form.size(); ++at) {
+      if (!form[at].starts_with("--")) continue;
+      for (const std::string& command : commands) optionsOf[command].insert(form[at]);
+    }
+  }
+  std::map<std::string, Names> expected;
+  for (const cli::OptionSpec& option : cli::OptionTable()) {
+    if (option.alone) expected[""].insert(std::string(option.name));
+    for (const cli::CommandSpec& command : cli::CommandTable()) {
+      if (option.takenBy.Has(command.command) && !option.alone) {
+        expected[std::string(command.name)].insert(std::string(option.name));
+      }
+    }
+  }
+  for (const cli::CommandSpec& command : cli::CommandTable()) {
+    expected.try_emplace(std::string(command.name));
+  }
+  EXPECT_EQ(optionsOf, expected);
+
+  // OPTIONS: ".TP", the option's name, short name and value name, then its description.
+  std::set<std::vector<std::string>> described;
+  std::set<std::vector<std::string>> options;
+  for (const std::vector<std::string>& entry : ManualParts(sections.at("OPTIONS"), ".TP")) {
+    if (entry.empty() || entry[0] == "--") continue;  // before the first; the end of options
+    const cli::OptionSpec* option = cli::OptionNamed(entry[0]);
+    ASSERT_NE(option, nullptr) << entry[0];
+    std::vector<std::string> heading{entry[0]};
+    for (std::size_t at = 1;
+         at < entry.size() && (entry[at].starts_with("-") || entry[at] == option->valueName);
+         ++at) {
+      heading.push_back(entry[at]);
+    }
+    described.insert(heading);
+    const Names words(entry.begin(), entry.end());
+    if (option->values == nullptr) continue;
+    for (const cli::OptionValue& value : option->values->values) {
+      EXPECT_TRUE(words.contains(std::string(value.name))) << option->name << " " << value.name;
+      for (const std::string_view alias : value.aliases) {
+        EXPECT_TRUE(words.contains(std::string(alias))) << option->name << " " << alias;
+      }
+    }
+  }
+  for (const cli::OptionSpec& option : cli::OptionTable()) {
+    std::vector<std::string> heading{std::string(option.name)};
+    if (!option.shortName.empty()) heading.emplace_back(option.shortName);
+    if (!option.valueName.empty()) heading.emplace_back(option.valueName);
+    options.insert(heading);
+  }
+  EXPECT_EQ(described, options);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ const std::vector<FixtureLink> kPageLinks = {
      "a.zip", 8, 12},
 };
 // Cut short by "&nbsp;": what is left lacks the closing "ZZ".
-const std::string kPageBrokenLink = "line 9, column 4: 你输入的不是迅雷链！\n";
+const std::string kPageBrokenLink = "line 9, column 4: not a Thunder link\n";
 
 const FixtureLink kMoscow = {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20v0JzQvtGB0LrQstCwLnppcFpa",
                              "thunder",
@@ -182,7 +182,7 @@ TEST(CliScan, FindsTheLinksPagesHide) {
       {"Utf16LittleEndianWithMark", "\xFF\xFE" + Utf16("see " + abc + "\r\n", true), "abc\n", ""},
       {"Utf16BigEndian", Utf16("see " + abc + "\r\n", false), "abc\n", ""},
       {"Utf16BrokenLink", "\xFF\xFE" + Utf16("\n x qqdl://YWJjY", true), "",
-       "linkcoder-cli: line 2, column 7: 请确认你输入的没有空格！\n"},
+       "linkcoder-cli: line 2, column 7: make sure the link has no spaces\n"},
       {"TooLong", "\n  qqdl://" + std::string((std::size_t{1} << 20) + 1, 'A') + " " + abc, "abc\n",
        "linkcoder-cli: line 2, column 3: the link is longer than 1 MiB, which no real link is; it "
        "is not decoded\n"},
@@ -214,7 +214,10 @@ TEST(CliScan, ExitStatusSaysWhatWasFound) {
       {{"scan"}, "qqdl://YWJj", 0, ""},
       {{"scan"}, "no links here, thunder:// alone is none\n", 1, ""},
       {{"scan"}, "", 1, ""},
-      {{"scan"}, "qqdl://YWJjY", 1, "linkcoder-cli: line 1, column 1: 请确认你输入的没有空格！\n"},
+      {{"scan"},
+       "qqdl://YWJjY",
+       1,
+       "linkcoder-cli: line 1, column 1: make sure the link has no spaces\n"},
       {{"scan", "/nonexistent", "-"},
        "qqdl://YWJj",
        3,
@@ -274,13 +277,13 @@ TEST(CliConvert, WritesTheOtherSchemesLinkForEachArgumentOrLine) {
       Cli({"convert", "--to", "qqdl", "THUNDER://QUFhYmNaWg==",
            "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926", "qqdl://YWJjY"});
   EXPECT_EQ(arguments.out, "qqdl://YWJj\nqqdl://YWJj\n\n");
-  EXPECT_EQ(arguments.err, "linkcoder-cli: argument 3: 请确认你输入的没有空格！\n");
+  EXPECT_EQ(arguments.err, "linkcoder-cli: argument 3: make sure the link has no spaces\n");
   EXPECT_EQ(arguments.status, 1);
 
   const CliRun lines =
       Cli({"convert", "--to=FlashGet", "--charset", "utf-8"}, "qqdl://YWJj\r\nhttp://x\n");
   EXPECT_EQ(lines.out, EncodeLink(FlashGet, "abc") + "\n\n");
-  EXPECT_EQ(lines.err, "linkcoder-cli: line 2: 你输入的不是迅雷、快车或QQ旋风链！\n");
+  EXPECT_EQ(lines.err, "linkcoder-cli: line 2: not a Thunder, FlashGet or QQ Xuanfeng link\n");
   EXPECT_EQ(lines.status, 1);
   EXPECT_EQ(Cli({"convert", "--to", "thunder"}, "qqdl://YWJj\n").status, 0);
 }

@@ -1,7 +1,8 @@
 // 100,000 random links, real and damaged, through the module and through the
 // built linkcoder-cli (LINKCODER_CLI): `scan --format json` for the finder,
 // `decode` for each link alone. Both must give the same addresses, file
-// names and failures.
+// names and failures; linkcoder-cli speaks Chinese, as the module does, so
+// that its messages are the module's, byte for byte.
 const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
@@ -65,13 +66,13 @@ before(async () => {
   fs.writeFileSync(file, lines.join('\n') + '\n');
 });
 
-// linkcoder-cli's output and messages, whatever its status.
+// linkcoder-cli's output and messages (in Chinese), whatever its status.
 function cli(args, input) {
   const options = {
     input,
     stdio: 'pipe',
     maxBuffer: 1 << 30,
-    env: { ...process.env, LC_ALL: 'C.UTF-8' },
+    env: { ...process.env, LC_ALL: 'C.UTF-8', LANGUAGE: 'zh_CN' },
   };
   try {
     return { out: execFileSync(process.env.LINKCODER_CLI, args, options).toString(), err: '' };
@@ -88,7 +89,7 @@ test('scan finds and decodes the same links in the same places', () => {
       return [link.line, link.column, link.link, link.scheme, link.address, link.file_name];
     }),
     ...err.split('\n').filter(Boolean).map((line) => {
-      const [, where, column, message] = line.match(/: line (\d+), column (\d+): (.*)$/);
+      const [, where, column, message] = line.match(/: 第 (\d+) 行第 (\d+) 列: (.*)$/);
       return [Number(where), Number(column), message];
     }),
   ].sort((a, b) => a[0] - b[0] || a[1] - b[1]);
@@ -104,7 +105,7 @@ test('decode gives each link the same address or the same message', () => {
   const { out, err } = cli(['decode'], fs.readFileSync(file));
   const messages = new Map(
     err.split('\n').filter(Boolean).map((line) => {
-      const [, number, message] = line.match(/: line (\d+): (.*)$/);
+      const [, number, message] = line.match(/: 第 (\d+) 行: (.*)$/);
       return [Number(number), message];
     }),
   );
@@ -114,7 +115,7 @@ test('decode gives each link the same address or the same message', () => {
     const message = messages.get(index + 1);
     if (message === undefined) {
       assert.deepEqual([module.status, module.addressLine], ['decoded', written[index]], link);
-    } else if (message.startsWith('the address')) {
+    } else if (message.startsWith('地址')) {
       // Decoded, but one line of text cannot show it.
       assert.equal(module.status, 'decoded', link);
     } else {

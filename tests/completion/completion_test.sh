@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives the bash, zsh and fish completions of linkcoder-cli with the lines of
-# the table below and checks what each shell offers.
-# Usage: completion_test.sh COMPLETION_DIR
+# the table below and checks what each shell offers; then with the rows that
+# ROWS_PROGRAM writes from the program's option table, each of which the
+# shells must offer exactly.
+# Usage: completion_test.sh COMPLETION_DIR [ROWS_PROGRAM]
 set -euo pipefail
 completions=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -9,7 +11,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 touch "$scratch/links.txt"
 
-# line | offered (all of them) | not offered (none of them)
+# line | offered (all of them) | not offered (none of them), or "=": offered
+# exactly, options by their long names (the rows of the option table)
 cases=(
   "linkcoder-cli |encode decode scan convert|--scheme"
   "linkcoder-cli -|--help --version|--scheme encode"
@@ -26,6 +29,7 @@ cases=(
   "linkcoder-cli scan --unique $scratch/li|links.txt|--format"
   "linkcoder-cli encode -- --||--scheme --raw"
 )
+if [ $# -ge 2 ]; then mapfile -t -O "${#cases[@]}" cases < <("$2"); fi
 
 failures=0
 fail() {
@@ -68,6 +72,14 @@ for shell in "${shells[@]}"; do
     IFS='|' read -r line offered absent <<< "$row"
     # Values may come as "--option=value" or as a path: compare what follows.
     words=" $("${shell}_offers" "$line" | sed 's/^.*=//; s|^.*/||; s/[*@]$//' | tr '\n' ' ') "
+    if [ "$absent" = "=" ]; then
+      # Options: the long ones, "--" and "-h" aside; else what is no option.
+      if [[ $offered == --* ]]; then pattern='^--.'; else pattern='^[^-]'; fi
+      got=$(tr ' ' '\n' <<< "$words" | grep -e "$pattern" | sort -u | paste -sd ' ')
+      want=$(tr ' ' '\n' <<< "$offered" | sort -u | paste -sd ' ')
+      [ "$got" = "$want" ] || fail "$shell offers [$got] for '$line', not [$want]"
+      continue
+    fi
     for word in $offered; do
       [[ "$words" == *" $word "* ]] || fail "$shell offers [$words] for '$line', without $word"
     done

@@ -51,7 +51,8 @@ for file in bin/linkcoder bin/linkcoder-cli share/applications/linkcoder.desktop
             $icons/scalable/apps/linkcoder.svg share/metainfo/example.quorvin.linkcoder.metainfo.xml \
             share/man/man1/linkcoder.1.gz share/man/man1/linkcoder-cli.1.gz \
             share/bash-completion/completions/linkcoder-cli share/zsh/vendor-completions/_linkcoder-cli \
-            share/fish/vendor_completions.d/linkcoder-cli.fish include/linkcoder/link_schemes.h \
+            share/fish/vendor_completions.d/linkcoder-cli.fish share/locale/zh_CN/LC_MESSAGES/linkcoder-cli.mo \
+            include/linkcoder/link_schemes.h \
             include/linkcoder/CodePage.h share/doc/liblinkcoder-dev/examples/consumer.cpp; do
   [ -f "$usr/$file" ] || fail "the packages lack /usr/$file"
 done
@@ -71,6 +72,12 @@ done
 
 decoded=$("$usr/bin/linkcoder-cli" decode 'thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg==')
 [ "$decoded" = "http://example.com/a.zip" ] || fail "installed linkcoder-cli decoded '$decoded'"
+# Its messages in Chinese, from the catalogue that linkcoder-cli installs beside it.
+dpkg-deb --contents "$(deb linkcoder-cli)" | grep -q ' \./usr/share/locale/zh_CN/LC_MESSAGES/linkcoder-cli\.mo$' ||
+  fail "linkcoder-cli lacks its zh_CN catalogue"
+message=$(LC_ALL=C.UTF-8 LANGUAGE=zh_CN "$usr/bin/linkcoder-cli" decode thunder://QUFo 2>&1 > /dev/null || true)
+[ "$message" = "linkcoder-cli: 第 1 个参数: 你输入的不是迅雷链！" ] ||
+  fail "installed linkcoder-cli said '$message' in Chinese"
 version=$("$usr/bin/linkcoder-cli" --version)
 [ "$version" = "linkcoder-cli $(field linkcoder-cli Version | sed 's/-[^-]*$//')" ] ||
   fail "version '$version' is not the package's"
