@@ -276,15 +276,17 @@ ExitStatus DecodeStreamed(const CliOptions& options, int in, FdWriter& out, FdWr
 ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
   LineConverter converter(options, out, errors);
   if (!options.inputs.empty()) {
+    const char* where = Tr("argument %zu: ");
     for (std::size_t index = 0; index < options.inputs.size(); ++index) {
       const std::string_view argument = options.inputs[index];
-      converter.Convert({argument, IsAscii(argument)}, Tr("argument %zu: "), index + 1, nullptr);
+      converter.Convert({argument, IsAscii(argument)}, where, index + 1, nullptr);
     }
   } else {
     LineReader reader(in);
     Line line;
+    const char* where = Tr("line %zu: ");  // once: a lookup costs as much as a short line
     for (std::size_t number = 1; reader.ReadLine(line); ++number) {
-      converter.Convert(line, Tr("line %zu: "), number, &reader);
+      converter.Convert(line, where, number, &reader);
     }
   }
   out.Flush();

@@ -5,7 +5,6 @@
 #include <linkcoder/LinkScheme.h>
 
 #include <iterator>
-#include <stdexcept>
 
 #include "CliOptions.h"
 #include "Messages.h"
@@ -70,14 +69,10 @@ constexpr OptionSpec kOptions[] = {
     {
         .id = OptionId::Scheme,
         .name = "--scheme",
-        .shortName = "",
         .valueName = "SCHEME",
         .values = &kSchemeSet,
         .takenBy = {Encode, Decode},
         .neededBy = {Encode},
-        .alone = false,
-        .convertsText = false,
-        .wholeInput = false,
         /* xgettext:no-c-format */
         .doc = N_("encode needs it; with it, decode checks the link exactly, as the window's "
                   "buttons do, and without it takes the scheme that the link starts with and "
@@ -88,14 +83,10 @@ constexpr OptionSpec kOptions[] = {
     {
         .id = OptionId::Charset,
         .name = "--charset",
-        .shortName = "",
         .valueName = "CHARSET",
         .values = &kCharsetSet,
         .takenBy = {Encode, Decode, Convert},
-        .neededBy = {},
-        .alone = false,
         .convertsText = true,
-        .wholeInput = false,
         .doc = N_("the bytes that text stands for (gbk and gb18030 name cp936); without it, text "
                   "is written in code page 936 (GB18030 for what it lacks) and a decoded address "
                   "is read as UTF-8 when it looks like UTF-8 (a character of three or four bytes, "
@@ -104,13 +95,7 @@ constexpr OptionSpec kOptions[] = {
     {
         .id = OptionId::Raw,
         .name = "--raw",
-        .shortName = "",
-        .valueName = "",
-        .values = nullptr,
         .takenBy = {Encode, Decode},
-        .neededBy = {},
-        .alone = false,
-        .convertsText = false,
         .wholeInput = true,
         .doc = N_("all of standard input, byte for byte, is one input, and the result's bytes "
                   "are written exactly, with nothing added; decode takes one LF or CR LF at the "
@@ -120,67 +105,39 @@ constexpr OptionSpec kOptions[] = {
     {
         .id = OptionId::Format,
         .name = "--format",
-        .shortName = "",
         .valueName = "FORMAT",
         .values = &kFormatSet,
         .takenBy = {Scan},
-        .neededBy = {},
-        .alone = false,
-        .convertsText = false,
-        .wholeInput = false,
-        .doc = nullptr,  // its values say it
     },
     {
         .id = OptionId::Unique,
         .name = "--unique",
-        .shortName = "",
-        .valueName = "",
-        .values = nullptr,
         .takenBy = {Scan},
-        .neededBy = {},
-        .alone = false,
-        .convertsText = false,
-        .wholeInput = false,
         .doc = N_("each address once, where it is first found (the addresses seen are kept in "
                   "memory)"),
     },
     {
         .id = OptionId::To,
         .name = "--to",
-        .shortName = "",
         .valueName = "SCHEME",
         .values = &kSchemeSet,
         .takenBy = {Convert},
         .neededBy = {Convert},
-        .alone = false,
-        .convertsText = false,
-        .wholeInput = false,
         .doc = N_("the scheme of the links to write"),
     },
     {
         .id = OptionId::Help,
         .name = "--help",
         .shortName = "-h",
-        .valueName = "",
-        .values = nullptr,
         .takenBy = {Encode, Decode, Scan, Convert},
-        .neededBy = {},
         .alone = true,
-        .convertsText = false,
-        .wholeInput = false,
         .doc = N_("print this usage and exit"),
     },
     {
         .id = OptionId::Version,
         .name = "--version",
-        .shortName = "",
-        .valueName = "",
-        .values = nullptr,
         .takenBy = {},
-        .neededBy = {},
         .alone = true,
-        .convertsText = false,
-        .wholeInput = false,
         .doc = N_("print the version and exit"),
     },
 };
@@ -203,20 +160,6 @@ const OptionSpec* OptionNamed(std::string_view name) {
       return &option;
   }
   return nullptr;
-}
-
-const OptionSpec& OptionWithId(OptionId id) {
-  for (const OptionSpec& option : kOptions) {
-    if (option.id == id) return option;
-  }
-  throw std::logic_error("an option the table lacks");
-}
-
-const CommandSpec& CommandSpecOf(Command command) {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.command == command) return spec;
-  }
-  throw std::logic_error("a command the table lacks");
 }
 
 const OptionValue* ValueNamed(const ValueSet& set, std::string_view name) {

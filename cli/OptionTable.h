@@ -20,7 +20,6 @@ class Commands {
   }
   constexpr bool Has(Command command) const { return (bits_ & Bit(command)) != 0; }
   constexpr bool Empty() const { return bits_ == 0; }
-  constexpr bool operator==(const Commands&) const = default;
 
  private:
   static constexpr unsigned Bit(Command command) { return 1u << static_cast<unsigned>(command); }
@@ -53,19 +52,19 @@ enum class OptionId { Scheme, Charset, Raw, Format, Unique, To, Help, Version };
 
 struct OptionSpec {
   OptionId id;
-  std::string_view name;       // "--scheme"
-  std::string_view shortName;  // "-h", or empty
-  std::string_view valueName;  // empty for an option that takes no value
-  const ValueSet* values;      // nullptr for an option that takes no value
-  Commands takenBy;            // the commands it goes after
-  Commands neededBy;           // the commands that cannot go without it
-  bool alone;                  // taken in place of a command too
+  std::string_view name;             // "--scheme"
+  std::string_view shortName = "";   // "-h"
+  std::string_view valueName = "";   // empty for an option that takes no value
+  const ValueSet* values = nullptr;  // nullptr for an option that takes no value
+  Commands takenBy;                  // the commands it goes after
+  Commands neededBy = {};            // the commands that cannot go without it
+  bool alone = false;                // taken in place of a command too
   // Whether it makes text of bytes or bytes of text; an option that takes the
   // whole of standard input as one input goes with none of these, nor with
   // any argument.
-  bool convertsText;
-  bool wholeInput;
-  const char* doc;  // for the usage text, untranslated
+  bool convertsText = false;
+  bool wholeInput = false;
+  const char* doc = nullptr;  // for the usage text, untranslated; nullptr: its values say it
 };
 
 std::span<const CommandSpec> CommandTable();
@@ -74,8 +73,6 @@ std::span<const OptionSpec> OptionTable();
 // Only the names of the table, by their exact spelling; nullptr when none.
 const CommandSpec* CommandNamed(std::string_view name);
 const OptionSpec* OptionNamed(std::string_view name);  // the name or the short name
-const OptionSpec& OptionWithId(OptionId id);
-const CommandSpec& CommandSpecOf(Command command);
 
 // The value that `name` stands for in any case, by its name or an alias.
 const OptionValue* ValueNamed(const ValueSet& set, std::string_view name);
