@@ -16,8 +16,8 @@ class LocaleCharset {
  public:
   // The character set that the environment's locale names (LC_ALL, LC_CTYPE,
   // LANG), as nl_langinfo(CODESET) gives it after setlocale(LC_CTYPE, "").
-  // Only the character type category is set: numbers and the C library's own
-  // messages stay as the program expects them.
+  // Only the character type category is set (the language of messages is
+  // UseUserLanguage's): numbers stay as the program expects them.
   static LocaleCharset FromEnvironment();
 
   // `codeset` as iconv names it ("GBK", "UTF-8", "ANSI_X3.4-1968"). UTF-8, the

@@ -1,4 +1,6 @@
 # bash completion for linkcoder-cli
+# It offers exactly the commands, long options and value names (not their
+# aliases) of cli/OptionTable.cpp: the Completion test holds it to them.
 _linkcoder_cli() {
   local cur prev words cword split
   _init_completion -s || return

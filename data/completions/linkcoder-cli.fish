@@ -1,4 +1,6 @@
 # fish completion for linkcoder-cli
+# It offers exactly the commands, long options and value names (not their
+# aliases) of cli/OptionTable.cpp: the Completion test holds it to them.
 
 function __linkcoder_cli_needs_command
     test (count (commandline -opc)) -eq 1
