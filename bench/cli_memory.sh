@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Peak resident memory of linkcoder-cli on one big input, from /usr/bin/time -v.
-# Usage: bench/cli_memory.sh [build-dir] [MiB]   (default 256 MiB; the README's
-# figures are for 1024)
+# Usage: bench/cli_memory.sh [build-dir] [MiB]   (default 256 MiB; the figures in
+# docs/performance.md are for 1024)
 set -euo pipefail
 cli=$(realpath "${CLI:-${1:-build}/cli/linkcoder-cli}")
 mib=${2:-256}
