@@ -1,310 +1,178 @@
 #include "Converter.h"
 
-#include <fcntl.h>
-#include <linkcoder/AddressLine.h>
 #include <linkcoder/Utf8.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <optional>
-#include <string>
+#include <cstring>
+#include <deque>
 
-#include "DecodeFailure.h"
-#include "Messages.h"
+#include "LineConverter.h"
+#include "OrderedPool.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace linkcoder::cli {
 namespace {
 
-// A scheme asked for checks the link as the window's button does; one found
-// from the link takes its prefix in any case.
-PrefixCase PrefixCaseFor(const CliOptions& options) {
-  return options.scheme != nullptr ? PrefixCase::Exact : PrefixCase::Any;
-}
-
-// A saved file ends in a line break, which is no part of the link in it.
-std::string_view WithoutFinalLineEnd(std::string_view input) {
-  if (input.ends_with("\r\n")) return input.substr(0, input.size() - 2);
-  if (input.ends_with('\n')) return input.substr(0, input.size() - 1);
-  return input;
-}
-
-void Report(FdWriter& errors, std::string_view where, std::string_view message) {
-  errors.Write("linkcoder-cli: ");
-  errors.Write(where);
-  errors.Write(message);
-  errors.Write("\n");
-  errors.Flush();
-}
-
-// Why a decoded address cannot be shown on one line in the reading used.
-const char* NotTextMessage(const std::optional<Charset>& charset) {
-  if (!charset) {
-    return Tr(
-        "the address is text neither in UTF-8 nor in code page 936, which one line cannot "
-        "show; use --raw");
-  }
-  return *charset == Charset::Utf8
-             ? Tr("the address is not UTF-8 text, which one line cannot show; use --raw")
-             : Tr("the address is not code page 936 text, which one line cannot show; use --raw");
-}
-
-// Converts input after input, each into one line, with the room for the
-// input's bytes and the result kept from one to the next.
-class LineConverter {
- public:
-  LineConverter(const CliOptions& options, FdWriter& out, FdWriter& errors)
-      : options_(options),
-        charset_(options.charset.value_or(Charset::Cp936)),
-        out_(out),
-        errors_(errors) {}
-
-  // `reader`, when the input is a line of it, may let go of the line once it
-  // is no longer needed.
-  // `where` is a printf format that places the input by its `number`.
-  void Convert(const Line& input, const char* where, std::size_t number, LineReader* reader) {
-    where_ = where;
-    number_ = number;
-    if (options_.command == Command::Encode) {
-      Encode(input);
-    } else if (options_.command == Command::Convert) {
-      ConvertLink(input);
-    } else {
-      Decode(input, reader);
+// How many LFs `text` holds: the numbers of the lines of the chunks after it.
+std::uint64_t CountLineFeeds(std::string_view text) {
+  std::uint64_t count = 0;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  while (text.size() - at >= 16) {
+    // Up to 255 blocks add their bytes' 0 or -1 before the sums are taken.
+    __m128i sums = _mm_setzero_si128();
+    for (int block = 0; block < 255 && text.size() - at >= 16; ++block, at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lineFeed));
     }
+    const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+    count += static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
+             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
   }
+#endif
+  for (; at < text.size(); ++at) count += text[at] == '\n';
+  return count;
+}
 
-  ExitStatus Status() const { return status_; }
+// The lines a worker converted, the messages about them, and what it read.
+class ChunkSink final : public LineSink {
+ public:
+  // `joined`: the messages go with the lines, standard error being standard output.
+  explicit ChunkSink(bool joined) : joined_(joined) {}
+
+  void Result(std::string_view text) override {
+    out_.append(text);
+    out_.push_back('\n');
+  }
+  void Message(std::string_view message) override { (joined_ ? out_ : errors_).append(message); }
+
+  void Clear() {
+    out_.clear();
+    errors_.clear();
+  }
+  void WriteTo(FdWriter& out, FdWriter& errors) const {
+    out.WriteBytes(out_);
+    errors.WriteBytes(errors_);
+  }
 
  private:
-  void Encode(const Line& input) {
-    std::string_view address = input.text;
-    if (!input.ascii) {
-      Converted bytes = AddressToBytes(input.text, charset_);
-      if (!bytes.exact) Warn(Tr("the text is not UTF-8; its bytes are encoded as they came"));
-      bytes_ = std::move(bytes.data);
-      address = bytes_;
-    }
-    EncodeLinkInto(*options_.scheme, address, result_);
-    Show(result_);
-  }
-
-  // The bytes of the link that `input` is.
-  std::string_view LinkBytes(const Line& input) {
-    if (input.ascii) return input.text;
-    if (!IsValidUtf8(input.text))
-      Warn(Tr("the link is not UTF-8 text; its bytes are read as they came"));
-    bytes_ = LinkToBytes(input.text, charset_);
-    return bytes_;
-  }
-
-  // A scheme asked for checks the link as the window's button does; else the
-  // link is read as found in the wild.
-  DecodedLink DecodeInput(const Line& input) {
-    if (options_.scheme != nullptr) {
-      return DecodeLinkInto(options_.scheme, LinkBytes(input), LinkReading::Exact, room_);
-    }
-    return DecodeLinkInto(nullptr, input.text, LinkReading::Wild, room_);
-  }
-
-  void ConvertLink(const Line& input) {
-    const DecodedLink decoded = DecodeInput(input);
-    if (decoded.status != LinkDecodeStatus::Decoded)
-      return Fail(DecodeFailure(decoded.status, decoded.scheme));
-    EncodeLinkInto(*options_.target, decoded.address, result_);
-    Show(result_);  // a link, which is ASCII
-  }
-
-  void Decode(const Line& input, LineReader* reader) {
-    const DecodedLink decoded = DecodeInput(input);
-    if (decoded.status != LinkDecodeStatus::Decoded)
-      return Fail(DecodeFailure(decoded.status, decoded.scheme));
-    if (reader != nullptr && !IsAscii(decoded.address)) reader->ForgetLine();
-    const AddressLine line = AddressAsLine(decoded.address, options_.charset, line_);
-    switch (line.failure) {
-      case LineFailure::None:
-        return Show(line.text);
-      case LineFailure::NotText:
-        return Fail(NotTextMessage(options_.charset));
-      case LineFailure::LineBreak:
-        return Fail(Tr("the address holds a line break, which one line cannot show; use --raw"));
-    }
-  }
-
-  void Show(std::string_view text) {
-    out_.Write(text);
-    out_.Write("\n");
-  }
-
-  // An empty line, and the reason on standard error.
-  void Fail(std::string_view message) {
-    status_ = kDecodeFailed;
-    Warn(message);
-    Show("");
-  }
-
-  void Warn(std::string_view message) {
-    out_.Flush();  // so that the message follows the lines before it
-    Report(errors_, Format(where_, number_), message);
-  }
-
-  const CliOptions& options_;
-  const Charset charset_;
-  FdWriter& out_;
-  FdWriter& errors_;
-  ExitStatus status_ = kSuccess;
-  const char* where_ = "";
-  std::size_t number_ = 0;
-  std::string bytes_;     // the input's bytes, when it is not ASCII
-  LinkRoom room_;         // the link as read and its address
-  std::string result_;    // the link encoded
-  AddressLineRoom line_;  // the address as one line of text
+  bool joined_;
+  std::string out_;
+  std::string errors_;
 };
 
-// Read pieces of this size: a piece is decoded while it is still in the cache.
-constexpr std::size_t kReadPiece = std::size_t{1} << 18;
+// Lines read but a piece at a time: a chunk is this long, but for its last
+// line, which goes on into the next.
+constexpr std::size_t kChunk = std::size_t{1} << 18;
 
-// Enough of a link's first bytes to find its scheme from.
-constexpr std::size_t kHeadBytes = [] {
-  std::size_t most = 0;
-  for (const LinkScheme* scheme : LinkSchemes) {
-    most = std::max({most, scheme->checkText.size(), scheme->linkPrefix.size()});
-  }
-  return most;
-}();
+struct LineChunk {
+  explicit LineChunk(bool joined) : input(kChunk), sink(joined) {}
 
-// Whole groups of three bytes per piece, so that no piece waits for the next.
-constexpr std::size_t kEncodePiece = 3 << 16;
+  PageBuffer input;
+  std::string_view lines;  // whole lines of `input`, or the input's last
+  std::uint64_t firstLine = 0;
+  ChunkSink sink;
+};
 
-// Encodes what `readAll` hands to the sink it is given, piece by piece.
-template <class ReadAll>
-ExitStatus EncodeRaw(const CliOptions& options, FdWriter& out, ReadAll readAll) {
-  // Made at the first piece, so that an input that cannot be read at all
-  // writes nothing, not even the prefix.
-  std::optional<LinkEncoder> encoder;
-  const auto start = [&] {
-    if (!encoder)
-      encoder.emplace(*options.scheme, [&out](std::string_view piece) { out.Write(piece); });
-  };
-  readAll([&](std::string_view piece) {
-    start();
-    encoder->Feed(piece);
-  });
-  start();
-  encoder->Finish();
-  out.Flush();
-  return kSuccess;
-}
-
-// A mapped file in pieces, the pages of each let go of once it is used, so
-// that memory stays bounded however large the file is.
-void ReadMappedPieces(MappedInput& input, std::size_t size,
-                      const std::function<void(std::string_view)>& sink) {
-  const std::string_view all = input.View();
-  for (std::size_t at = 0; at < all.size(); at += size) {
-    sink(all.substr(at, size));
-    input.ReleaseBefore(std::min(all.size(), at + size));
-  }
-}
-
-// `scheme`: the link's, as the decoder took it (the one asked for, or the one
-// the link starts with).
-ExitStatus ReportDecode(const LinkDecodeResult& result, const LinkScheme* scheme,
-                        FdWriter& errors) {
-  if (result.status == LinkDecodeStatus::Decoded) return kSuccess;
-  Report(errors, "", DecodeFailure(result.status, scheme));
-  return kDecodeFailed;
-}
-
-// A file's length is known: a link that fails does so before the first piece
-// is written, and the pages already decoded are let go of as it goes.
-ExitStatus DecodeMapped(const CliOptions& options, MappedInput& input, FdWriter& out,
-                        FdWriter& errors) {
-  const std::string_view link = WithoutFinalLineEnd(input.View());
-  std::size_t written = 0;
-  const LinkDecodeResult result = DecodeLinkInPieces(
-      options.scheme, link,
-      [&](std::string_view piece) {
-        out.Write(piece);
-        written += piece.size();
-        // Four characters give at most three bytes: so much is decoded at least.
-        input.ReleaseBefore(written / 3 * 4);
-      },
-      PrefixCaseFor(options));
-  out.Flush();
-  return ReportDecode(result, options.scheme ? options.scheme : FindLinkScheme(link), errors);
-}
-
-// A pipe's end is known only when it comes: the link is decoded as it is
-// read, the decoded bytes held, and written only once the whole link is
-// known to decode.
-ExitStatus DecodeStreamed(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
-  // A bigger pipe lets the writer run ahead; where it cannot grow, it works as it is.
-  fcntl(in, F_SETPIPE_SZ, static_cast<int>(kReadPiece * 4));
-  HeldBytes held;
-  LinkDecoder decoder(options.scheme, PrefixCaseFor(options),
-                      [&held](std::string_view bytes) { held.Append(bytes); });
-  // The last two bytes wait, in case they are the input's final line end.
-  std::string last;
-  // The link's first bytes, to name its scheme when it fails: the first
-  // piece, which is whole unless it is the whole input.
-  std::string head;
-  ReadPieces(in, kReadPiece, [&](std::string_view piece) {
-    if (head.empty()) head = piece.substr(0, kHeadBytes);
-    if (piece.size() >= 2) {
-      decoder.Feed(last);
-      decoder.Feed(piece.substr(0, piece.size() - 2));
-      last.assign(piece.substr(piece.size() - 2));
-    } else {
-      last.append(piece);
-      if (last.size() > 2) {
-        decoder.Feed(std::string_view(last).substr(0, 1));
-        last.erase(0, 1);
-      }
+// Converts the lines of `in` a line at a time, from `firstLine` on.
+ExitStatus ConvertLineByLine(LineConverter& converter, LineReader& reader, std::uint64_t firstLine,
+                             FdWriter& out, FdWriter& errors, bool typed) {
+  WriterSink sink(out, errors);
+  Line line;
+  for (std::uint64_t number = firstLine; reader.ReadLine(line); ++number) {
+    converter.Convert(line, LineConverter::Source::Line, number, sink, &reader);
+    // Someone typing sees each line's result as soon as the line is read.
+    if (typed) {
+      out.Flush();
+      errors.Flush();
     }
-  });
-  decoder.Feed(WithoutFinalLineEnd(last));
-  const LinkDecoder::Outcome outcome = decoder.Finish();
-  if (outcome.result.status == LinkDecodeStatus::Decoded) {
-    out.Write(held.View().substr(outcome.addressStart, outcome.addressSize));
-    out.Flush();
   }
-  return ReportDecode(outcome.result, options.scheme ? options.scheme : FindLinkScheme(head),
-                      errors);
+  return converter.Status();
+}
+
+ExitStatus Worse(ExitStatus first, ExitStatus second) { return std::max(first, second); }
+
+// Converts the lines of `in` in chunks on worker threads, written in order.
+// A line longer than a chunk sends the rest of the input line by line, so
+// that such a line is held once, as it is there.
+ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
+  const std::size_t workers = WorkerCount();
+  std::deque<LineConverter> converters;
+  for (std::size_t worker = 0; worker < workers; ++worker) converters.emplace_back(options, errors);
+  OrderedPool<LineChunk> pool(
+      workers, 2 * workers + 2,
+      [&](std::size_t worker, LineChunk& chunk) {
+        chunk.sink.Clear();
+        converters[worker].ConvertLines(chunk.lines, chunk.firstLine, chunk.sink);
+      },
+      [&] { return LineChunk(errors.Joined()); });
+  const auto writeOldest = [&] {
+    pool.Oldest().sink.WriteTo(out, errors);
+    pool.TakeBack();
+  };
+  std::string carry;  // the start of a line that goes on into the next chunk
+  std::uint64_t nextLine = 1;
+  for (bool atEnd = false; !atEnd;) {
+    while (pool.OldestDone()) writeOldest();
+    LineChunk* chunk = pool.Free();
+    if (chunk == nullptr) {
+      writeOldest();
+      continue;
+    }
+    char* const data = chunk->input.Data();
+    std::memcpy(data, carry.data(), carry.size());
+    const std::size_t size =
+        carry.size() + ReadFull(in, data + carry.size(), kChunk - carry.size());
+    atEnd = size < kChunk;
+    const std::string_view read(data, size);
+    const std::size_t lastLineFeed = read.rfind('\n');
+    if (lastLineFeed == std::string_view::npos && !atEnd) {
+      while (pool.Pending()) writeOldest();
+      LineReader reader(in, read);
+      ConvertLineByLine(converters.front(), reader, nextLine, out, errors, false);
+      break;
+    }
+    const std::size_t whole = atEnd ? size : lastLineFeed + 1;
+    carry.assign(read.substr(whole));
+    if (whole == 0) continue;
+    chunk->lines = read.substr(0, whole);
+    chunk->firstLine = nextLine;
+    nextLine += CountLineFeeds(chunk->lines);
+    pool.Give();
+  }
+  while (pool.Pending()) writeOldest();
+  ExitStatus status = kSuccess;
+  for (const LineConverter& converter : converters) status = Worse(status, converter.Status());
+  return status;
 }
 
 }  // namespace
 
 ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
-  LineConverter converter(options, out, errors);
+  ExitStatus status = kSuccess;
   if (!options.inputs.empty()) {
-    const char* where = Tr("argument %zu: ");
+    LineConverter converter(options, errors);
+    WriterSink sink(out, errors);
     for (std::size_t index = 0; index < options.inputs.size(); ++index) {
       const std::string_view argument = options.inputs[index];
-      converter.Convert({argument, IsAscii(argument)}, where, index + 1, nullptr);
+      converter.Convert({argument, IsAscii(argument)}, LineConverter::Source::Argument, index + 1,
+                        sink);
     }
-  } else {
+    status = converter.Status();
+  } else if (isatty(in)) {
+    LineConverter converter(options, errors);
     LineReader reader(in);
-    Line line;
-    const char* where = Tr("line %zu: ");  // once: a lookup costs as much as a short line
-    for (std::size_t number = 1; reader.ReadLine(line); ++number) {
-      converter.Convert(line, where, number, &reader);
-    }
+    status = ConvertLineByLine(converter, reader, 1, out, errors, true);
+  } else {
+    status = ConvertInChunks(options, in, out, errors);
   }
   out.Flush();
-  return converter.Status();
-}
-
-ExitStatus ConvertRaw(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
-  // A file is read through a mapping: no copy of its bytes into a buffer.
-  MappedInput input(in, errors.Recoded(Format("linkcoder-cli: %s\n",
-                                              Tr("standard input shrank while it was read"))));
-  if (options.command == Command::Encode) {
-    return EncodeRaw(options, out, [&](const auto& sink) {
-      if (input.Mapped()) return ReadMappedPieces(input, kEncodePiece, sink);
-      ReadPieces(in, kEncodePiece, sink);
-    });
-  }
-  return input.Mapped() ? DecodeMapped(options, input, out, errors)
-                        : DecodeStreamed(options, in, out, errors);
+  return status;
 }
 
 }  // namespace linkcoder::cli

@@ -31,6 +31,12 @@ std::size_t ReadSome(int fd, char* into, std::size_t room) {
 
 }  // namespace
 
+LineReader::LineReader(int fd, std::string_view start) : fd_(fd), buffer_(kPiece) {
+  while (buffer_.Capacity() < start.size()) buffer_.Grow();
+  std::memcpy(buffer_.Data(), start.data(), start.size());
+  end_ = start.size();
+}
+
 bool LineReader::Fill() {
   if (atEnd_) return false;
   if (begin_ > 0) {
@@ -123,22 +129,29 @@ void MappedInput::ReleaseBefore(std::size_t offset) {
   released_ = release;
 }
 
+PageBuffer::PageBuffer(std::size_t size)
+    : data_(static_cast<char*>(::operator new[](size, std::align_val_t{4096}))), size_(size) {}
+
+PageBuffer::~PageBuffer() {
+  if (data_ != nullptr) ::operator delete[](data_, std::align_val_t{4096});
+}
+
+std::size_t ReadFull(int fd, char* into, std::size_t room) {
+  std::size_t filled = 0;
+  while (filled < room) {
+    const std::size_t got = ReadSome(fd, into + filled, room - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  return filled;
+}
+
 void ReadPieces(int fd, std::size_t size, const std::function<void(std::string_view)>& sink) {
-  // Page-aligned: the kernel copies into an aligned buffer several times faster.
-  struct AlignedDelete {
-    void operator()(char* data) const { ::operator delete[](data, std::align_val_t{4096}); }
-  };
-  const std::unique_ptr<char[], AlignedDelete> buffer(
-      static_cast<char*>(::operator new[](size, std::align_val_t{4096})));
+  const PageBuffer buffer(size);
   for (;;) {
     // Fill the buffer, so that each piece but the last has the full size.
-    std::size_t filled = 0;
-    while (filled < size) {
-      const std::size_t got = ReadSome(fd, buffer.get() + filled, size - filled);
-      if (got == 0) break;
-      filled += got;
-    }
-    if (filled > 0) sink({buffer.get(), filled});
+    const std::size_t filled = ReadFull(fd, buffer.Data(), size);
+    if (filled > 0) sink({buffer.Data(), filled});
     if (filled < size) return;
   }
 }
@@ -151,7 +164,13 @@ FdWriter::~FdWriter() {
   }
 }
 
-void FdWriter::Write(std::string_view bytes) {
+void FdWriter::Write(std::string_view text) {
+  if (!recode_) return WriteBytes(text);
+  WriteBytes(recode_(text));
+}
+
+void FdWriter::WriteBytes(std::string_view bytes) {
+  if (joined_ != nullptr) return joined_->WriteBytes(bytes);
   if (buffer_.size() + bytes.size() > kCapacity) {
     Flush();
     if (bytes.size() >= kCapacity) {
@@ -163,6 +182,7 @@ void FdWriter::Write(std::string_view bytes) {
 }
 
 void FdWriter::Flush() {
+  if (joined_ != nullptr) return joined_->Flush();
   WriteThrough(buffer_);
   buffer_.clear();
 }
@@ -171,9 +191,12 @@ std::string FdWriter::Recoded(std::string_view text) const {
   return recode_ ? recode_(text) : std::string(text);
 }
 
+void FdWriter::JoinTo(FdWriter& other) {
+  Flush();
+  joined_ = &other;
+}
+
 void FdWriter::WriteThrough(std::string_view bytes) {
-  std::string recoded;
-  if (recode_) bytes = recoded = recode_(bytes);
   while (!bytes.empty()) {
     const ssize_t put = write(fd_, bytes.data(), bytes.size());
     if (put < 0) {
@@ -185,6 +208,13 @@ void FdWriter::WriteThrough(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+}
+
+bool SameFile(int first, int second) {
+  struct stat a {};
+  struct stat b {};
+  return fstat(first, &a) == 0 && fstat(second, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 void HoldClosedStandardStreams() {

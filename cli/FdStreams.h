@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "GrowingBuffer.h"
 
@@ -22,7 +23,8 @@ struct Line {
 // Raises std::system_error naming the stream when a read fails.
 class LineReader {
  public:
-  explicit LineReader(int fd) : fd_(fd), buffer_(kPiece) {}
+  // `start`: bytes of the input read already, which come first.
+  explicit LineReader(int fd, std::string_view start = {});
 
   // The next line without its LF or CR LF; false at the end of the input.
   // A last line without a line end still counts.
@@ -69,6 +71,29 @@ class MappedInput {
   std::size_t released_ = 0;  // bytes of the mapping let go of
 };
 
+// Memory that starts a page: the kernel copies into it several times faster.
+class PageBuffer {
+ public:
+  explicit PageBuffer(std::size_t size);
+  ~PageBuffer();
+  PageBuffer(PageBuffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), size_(other.size_) {}
+  PageBuffer(const PageBuffer&) = delete;
+  PageBuffer& operator=(const PageBuffer&) = delete;
+  PageBuffer& operator=(PageBuffer&&) = delete;
+
+  char* Data() const { return data_; }
+  std::size_t Size() const { return size_; }
+
+ private:
+  char* data_;
+  std::size_t size_;
+};
+
+// Reads from `fd` until `room` bytes are read or the input ends; how many
+// were. Raises std::system_error when a read fails.
+std::size_t ReadFull(int fd, char* into, std::size_t room);
+
 // Reads `fd` to its end in pieces of at most `size` bytes, each handed to
 // `sink`. Raises std::system_error when a read fails.
 void ReadPieces(int fd, std::size_t size, const std::function<void(std::string_view)>& sink);
@@ -84,7 +109,7 @@ class OutputClosed : public std::system_error {
 class FdWriter {
  public:
   // What becomes of text before it is written (the locale's character set for
-  // messages); it sees whole flushes, so flush at whole characters.
+  // messages); it sees each Write's text, so write whole characters.
   using Recoder = std::function<std::string(std::string_view)>;
 
   // Drop: what cannot be written is lost and nothing else, as messages are:
@@ -100,11 +125,20 @@ class FdWriter {
   FdWriter(const FdWriter&) = delete;
   FdWriter& operator=(const FdWriter&) = delete;
 
-  void Write(std::string_view bytes);
+  // `text`, recoded.
+  void Write(std::string_view text);
+  // `bytes` as they are: text recoded already, or the bytes of a result.
+  void WriteBytes(std::string_view bytes);
   void Flush();
 
   // `text` as this writer writes it.
   std::string Recoded(std::string_view text) const;
+
+  // From now on what is written here goes into `other`, in order with what
+  // `other` writes: for two streams that are one file or terminal, where
+  // messages are to stand between the results they are about.
+  void JoinTo(FdWriter& other);
+  bool Joined() const { return joined_ != nullptr; }
 
  private:
   static constexpr std::size_t kCapacity = 1 << 16;
@@ -115,7 +149,11 @@ class FdWriter {
   Recoder recode_;
   OnFailure onFailure_;
   std::string buffer_;
+  FdWriter* joined_ = nullptr;
 };
+
+// Whether the two descriptors name one file, pipe or terminal.
+bool SameFile(int first, int second);
 
 // A standard stream that is closed at start-up keeps its number, held by a
 // descriptor that can be neither read nor written, as the closed stream could

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "CliOptions.h"
 #include "Converter.h"
@@ -25,10 +26,13 @@ int main(int argc, char** argv) {
   linkcoder::LocaleCharset charset = linkcoder::LocaleCharset::FromEnvironment();
   cli::UseUserLanguage();
   cli::FdWriter out(STDOUT_FILENO, cli::Tr("standard output"));
-  cli::FdWriter errors(
-      STDERR_FILENO, cli::Tr("standard error"),
-      [&charset](std::string_view text) { return charset.FromUtf8(text); },
-      cli::FdWriter::OnFailure::Drop);
+  cli::FdWriter::Recoder recode;
+  if (!charset.PassesThrough())
+    recode = [&charset](std::string_view text) { return charset.FromUtf8(text); };
+  cli::FdWriter errors(STDERR_FILENO, cli::Tr("standard error"), std::move(recode),
+                       cli::FdWriter::OnFailure::Drop);
+  // One file or terminal: the messages stand between the results they are about.
+  if (cli::SameFile(STDOUT_FILENO, STDERR_FILENO)) errors.JoinTo(out);
   try {
     const linkcoder::Utf8Arguments arguments(charset, argc, argv);
     const cli::CliOptions options = cli::ParseCliOptions(arguments.View());
