@@ -2,15 +2,13 @@
 
 #include <fcntl.h>
 #include <linkcoder/Utf8.h>
-#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <system_error>
 
@@ -77,56 +75,6 @@ bool LineReader::ReadLine(Line& line) {
 void LineReader::ForgetLine() {
   constexpr std::size_t kLong = std::size_t{1} << 20;
   if (begin_ - lineStart_ >= kLong) buffer_.Forget(lineStart_, begin_ - 1);
-}
-
-namespace {
-
-// What is written when the mapped file shrinks; set before the fault can come.
-std::string shrunkMessage;
-
-// A mapped file that shrinks under us faults on the pages it lost: end with a
-// message and the status of a failed read, not a crash.
-void ReportTruncatedInput(int) {
-  static_cast<void>(write(STDERR_FILENO, shrunkMessage.data(), shrunkMessage.size()));
-  _exit(3);
-}
-
-}  // namespace
-
-MappedInput::MappedInput(int fd, std::string onShrink) {
-  struct stat status {};
-  const off_t offset = lseek(fd, 0, SEEK_CUR);
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset < 0 ||
-      offset >= status.st_size) {
-    return;
-  }
-  const off_t pageStart = offset - offset % sysconf(_SC_PAGESIZE);
-  const std::size_t length = static_cast<std::size_t>(status.st_size - pageStart);
-  void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, pageStart);
-  if (mapped == MAP_FAILED) return;
-  madvise(mapped, length, MADV_SEQUENTIAL);
-  shrunkMessage = std::move(onShrink);
-  struct sigaction onFault {};
-  onFault.sa_handler = ReportTruncatedInput;
-  sigaction(SIGBUS, &onFault, nullptr);
-  mapping_ = static_cast<char*>(mapped);
-  mappingSize_ = length;
-  data_ = mapping_ + (offset - pageStart);
-  size_ = static_cast<std::size_t>(status.st_size - offset);
-}
-
-MappedInput::~MappedInput() {
-  if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
-}
-
-void MappedInput::ReleaseBefore(std::size_t offset) {
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t release = (static_cast<std::size_t>(data_ - mapping_) + offset) / page * page;
-  // In steps of some pages, not a call for each piece.
-  constexpr std::size_t kStep = std::size_t{8} << 20;
-  if (release < released_ + kStep) return;
-  madvise(mapping_ + released_, release - released_, MADV_DONTNEED);
-  released_ = release;
 }
 
 PageBuffer::PageBuffer(std::size_t size)
@@ -196,18 +144,51 @@ void FdWriter::JoinTo(FdWriter& other) {
   joined_ = &other;
 }
 
+void FdWriter::WriteFromFile(int from, std::uint64_t offset, std::uint64_t count) {
+  Flush();
+  if (joined_ != nullptr) return joined_->WriteFromFile(from, offset, count);
+  auto at = static_cast<off_t>(offset);
+  while (count > 0) {
+    const ssize_t put = sendfile(fd_, from, &at, std::min<std::uint64_t>(count, 1 << 30));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EINVAL || errno == ENOSYS)) break;  // copied below instead
+    if (put < 0 && onFailure_ == OnFailure::Drop) return;
+    if (put < 0) Fail(errno);
+    if (put == 0)
+      throw std::system_error(EIO, std::generic_category(), Tr("cannot read back the held bytes"));
+    count -= static_cast<std::uint64_t>(put);
+  }
+  // Where the kernel cannot copy to this stream: through a buffer.
+  const PageBuffer buffer(std::size_t{1} << 18);
+  while (count > 0) {
+    const ssize_t got =
+        pread(from, buffer.Data(), std::min<std::uint64_t>(count, buffer.Size()), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0)
+      throw std::system_error(got < 0 ? errno : EIO, std::generic_category(),
+                              Tr("cannot read back the held bytes"));
+    WriteThrough({buffer.Data(), static_cast<std::size_t>(got)});
+    at += got;
+    count -= static_cast<std::uint64_t>(got);
+  }
+}
+
 void FdWriter::WriteThrough(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = write(fd_, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
       if (onFailure_ == OnFailure::Drop) return;
-      if (errno == EPIPE) throw OutputClosed(errno, std::generic_category(), name_);
-      throw std::system_error(errno, std::generic_category(),
-                              Format(Tr("cannot write %s"), name_.c_str()));
+      Fail(errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+}
+
+void FdWriter::Fail(int error) const {
+  if (error == EPIPE) throw OutputClosed(error, std::generic_category(), name_);
+  throw std::system_error(error, std::generic_category(),
+                          Format(Tr("cannot write %s"), name_.c_str()));
 }
 
 bool SameFile(int first, int second) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,30 +46,6 @@ class LineReader {
   std::size_t end_ = 0;
   std::size_t lineStart_ = 0;  // the line handed out last
   bool atEnd_ = false;
-};
-
-// Standard input as one mapping, when it is a regular file; else nothing is
-// mapped and nothing read. Pages already used can be let go of.
-class MappedInput {
- public:
-  // `onShrink`: the bytes written to standard error, before the program ends
-  // with status 3, when the file shrinks while it is read.
-  MappedInput(int fd, std::string onShrink);
-  ~MappedInput();
-  MappedInput(const MappedInput&) = delete;
-  MappedInput& operator=(const MappedInput&) = delete;
-
-  bool Mapped() const { return mapping_ != nullptr; }
-  std::string_view View() const { return {data_, size_}; }
-  // The pages wholly before `offset` in View() will not be read again.
-  void ReleaseBefore(std::size_t offset);
-
- private:
-  char* mapping_ = nullptr;
-  std::size_t mappingSize_ = 0;
-  char* data_ = nullptr;  // within the mapping
-  std::size_t size_ = 0;
-  std::size_t released_ = 0;  // bytes of the mapping let go of
 };
 
 // Memory that starts a page: the kernel copies into it several times faster.
@@ -129,6 +106,8 @@ class FdWriter {
   void Write(std::string_view text);
   // `bytes` as they are: text recoded already, or the bytes of a result.
   void WriteBytes(std::string_view bytes);
+  // `count` bytes of the file `from` from `offset` on, copied by the kernel.
+  void WriteFromFile(int from, std::uint64_t offset, std::uint64_t count);
   void Flush();
 
   // `text` as this writer writes it.
@@ -143,6 +122,7 @@ class FdWriter {
  private:
   static constexpr std::size_t kCapacity = 1 << 16;
   void WriteThrough(std::string_view bytes);
+  [[noreturn]] void Fail(int error) const;
 
   int fd_;
   std::string name_;

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <new>
 
 namespace linkcoder::cli {
@@ -35,12 +34,6 @@ void GrowingBuffer::Forget(std::size_t from, std::size_t to) {
   const std::size_t first = (from + page - 1) / page * page;
   const std::size_t last = to / page * page;
   if (first < last) madvise(data_ + first, last - first, MADV_DONTNEED);
-}
-
-void HeldBytes::Append(std::string_view bytes) {
-  while (buffer_.Capacity() - size_ < bytes.size()) buffer_.Grow();
-  std::memcpy(buffer_.Data() + size_, bytes.data(), bytes.size());
-  size_ += bytes.size();
 }
 
 }  // namespace linkcoder::cli

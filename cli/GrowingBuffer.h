@@ -30,17 +30,4 @@ class GrowingBuffer {
   std::size_t capacity_;
 };
 
-// Bytes appended at the end of a GrowingBuffer.
-class HeldBytes {
- public:
-  HeldBytes() : buffer_(std::size_t{1} << 20) {}
-
-  void Append(std::string_view bytes);
-  std::string_view View() { return {buffer_.Data(), size_}; }
-
- private:
-  GrowingBuffer buffer_;
-  std::size_t size_ = 0;
-};
-
 }  // namespace linkcoder::cli

@@ -18,6 +18,20 @@ namespace linkcoder::cli {
 // (beyond that the writing of the results bounds the jobs), at least one.
 std::size_t WorkerCount();
 
+// Runs `work(index, worker)` for each index below `count` on `workers`
+// threads, each taking the next index as it is free; the first failure is
+// raised once all have stopped.
+void SideBySide(std::size_t count, std::size_t workers,
+                const std::function<void(std::size_t index, std::size_t worker)>& work);
+
+// SideBySide, and after each work `done(index, worker)` on the same thread,
+// in the order of the indices: each waits until the one before is done. For
+// pieces whose results are written in order straight from the worker's own
+// buffers, with no thread between to wake.
+void SideBySideInOrder(std::size_t count, std::size_t workers,
+                       const std::function<void(std::size_t index, std::size_t worker)>& work,
+                       const std::function<void(std::size_t index, std::size_t worker)>& done);
+
 // A ring of slots, each filled by the caller, worked on by a worker and taken
 // back by the caller in the order they were given; a slot keeps its buffers
 // from one use to the next, so that nothing is allocated for each chunk and
@@ -80,7 +94,10 @@ class OrderedPool {
     return Pending() && done_[takenBack_ % slots_.size()];
   }
   // Frees the slot Oldest() returned.
-  void TakeBack() { ++takenBack_; }
+  void TakeBack() {
+    const std::lock_guard lock(mutex_);
+    ++takenBack_;
+  }
 
  private:
   void Serve(std::size_t worker) {
@@ -98,12 +115,15 @@ class OrderedPool {
       } catch (...) {
         failure = std::current_exception();
       }
+      bool oldest = false;
       {
         const std::lock_guard lock(mutex_);
         failures_[index] = failure;
         done_[index] = true;
+        oldest = index == takenBack_ % slots_.size();
       }
-      finished_.notify_all();
+      // Only the oldest slot's end lets the caller go on.
+      if (oldest) finished_.notify_one();
     }
   }
 

@@ -62,6 +62,9 @@ constexpr ByteClass MakeByteClass(std::initializer_list<ByteClass::Range> ranges
 // The Base64 alphabet and its padding: what a payload's text is made of.
 inline constexpr ByteClass kBase64TextBytes =
     MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "+/=");
+// The alphabet alone: text that decodes three bytes a group, whatever the groups.
+inline constexpr ByteClass kBase64AlphabetBytes =
+    MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "+/");
 
 #if defined(__SSE2__)
 // For each byte of `block`, all ones when it is of `byteClass`; its ranges

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ByteRuns.h"
+#include "Coder3to4Simd.h"
 
 namespace linkcoder {
 namespace {
@@ -24,6 +25,11 @@ std::size_t DecodedLength(std::string_view groups) {
 }
 
 }  // namespace
+
+bool IsAlphabetOnly(std::string_view text, char* scratch) {
+  const std::size_t decoded = DecodeAlphabetGroupsSimd(text.data(), text.size(), scratch);
+  return RunEnd<kBase64AlphabetBytes>(text, decoded) == text.size();
+}
 
 std::string_view PayloadOf(const LinkScheme& scheme, std::string_view link) {
   return link.substr(std::min(link.size(), scheme.payloadStart - 1));
@@ -87,6 +93,16 @@ void PayloadDecoder::Feed(std::string_view piece) {
       }
     }
   }
+}
+
+bool PayloadDecoder::TakeAlphabet(std::size_t count) {
+  if (work_ != Work::Check || state_ != State::Text || carried_ != 0 || count % 4 != 0 ||
+      headKept_ < head_.size())
+    return false;
+  textLength_ += count;
+  decoded_ += count / 4 * 3;
+  tailKept_ = 0;  // the bytes of the next piece will be the last
+  return true;
 }
 
 void PayloadDecoder::TakeText(std::string_view text) {

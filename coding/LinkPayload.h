@@ -46,6 +46,15 @@ class PayloadDecoder {
   // The next piece of the payload.
   void Feed(std::string_view piece);
 
+  // Takes `count` characters of the Base64 alphabet alone, without padding,
+  // as the next piece, which the caller checked (kBase64AlphabetBytes) and
+  // need not hand over: a file's middle, checked on other threads. False,
+  // with nothing taken, where such a piece cannot just be counted (within a
+  // group, after a site tag, before the wrapper's bytes are seen, a count
+  // not of whole groups): then Feed it. A piece fed after it must hold at
+  // least 4 * kLongestWrapper characters, from which the last bytes are seen.
+  bool TakeAlphabet(std::size_t count);
+
   struct End {
     LinkDecodeStatus status;
     std::size_t decoded;     // bytes the text decodes to, wrapper and all
@@ -80,6 +89,13 @@ class PayloadDecoder {
   std::size_t tailKept_ = 0;
   std::string scratch_;  // Check: room for the few groups it decodes
 };
+
+// Whether `text` is the Base64 alphabet alone, without padding: told by the
+// decoder's vector loop, which decodes into `scratch` (room for
+// TDecoder4to3::DecodedLength(text.size()) + kDecodeOverrun bytes) as long as
+// a block is the alphabet alone, faster than a byte class is matched; what
+// it leaves is matched (kBase64AlphabetBytes).
+bool IsAlphabetOnly(std::string_view text, char* scratch);
 
 // The payload of `link`: all after the scheme's payload start.
 std::string_view PayloadOf(const LinkScheme& scheme, std::string_view link);
