@@ -230,6 +230,24 @@ TEST(CliRaw, CarriesSixtyFourMebibytesBothWaysThroughPipesAndFiles) {
   }
 }
 
+// Past what it holds in memory a pipe's decoded bytes go to an unnamed file
+// in $TMPDIR; where none can be made the decode fails and writes nothing.
+TEST(CliRaw, HoldsAPipesBytesPastSixtyFourMebibytesInATemporaryFile) {
+  const std::string bytes = RandomBytes((std::size_t{64} << 20) + 12345);
+  const std::string link = EncodeLink(Thunder, bytes);
+  const CliRun held =
+      RunProcess("/usr/bin/env", {"TMPDIR=/tmp", LINKCODER_CLI, "decode", "--raw"}, link);
+  EXPECT_EQ(held.status, 0) << held.err;
+  EXPECT_TRUE(held.out == bytes);
+  const CliRun refused =
+      RunProcess("/usr/bin/env", {"TMPDIR=/nonexistent", LINKCODER_CLI, "decode", "--raw"}, link);
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "linkcoder-cli: cannot hold the decoded bytes past 64 MiB: no temporary file in "
+            "/nonexistent: No such file or directory\n");
+}
+
 TEST(CliRaw, DecodeLeavesOutOneLineEndAtTheVeryEnd) {
   struct Case {
     std::string name;
@@ -561,6 +579,34 @@ TEST(CliLines, TakesHostileLinesAsTheBytesTheyAre) {
             "use --raw\n"
             "linkcoder-cli: line 3: the address is text neither in UTF-8 nor in code page 936, "
             "which one line cannot show; use --raw\n");
+}
+
+// Lines are converted in chunks side by side: the results and the numbers in
+// the messages are those of one line after another, and where standard output
+// and standard error are one file the messages stand after the lines before.
+TEST(CliLines, KeepsLinesAndMessagesInOrderAcrossChunks) {
+  std::string lines;
+  std::string joined;  // standard output and standard error as one file
+  for (int line = 1; line <= 200000; ++line) {
+    const std::string address = "http://example.com/" + std::to_string(line);
+    if (line % 7919 == 0) {
+      lines += address + "\n";
+      joined += "linkcoder-cli: line " + std::to_string(line) +
+                ": not a Thunder, FlashGet or QQ Xuanfeng link\n\n";
+    } else {
+      lines += EncodeLink(QQXuanfeng, address) + "\n";
+      joined += address + "\n";
+    }
+  }
+  const TempFile input(lines);
+  const CliRun run = RunProcess(
+      "/bin/sh",
+      {"-c",
+       "\"$0\" decode < \"$1\" > \"$1.out\" 2>&1; s=$?; cat \"$1.out\"; rm \"$1.out\"; exit $s",
+       LINKCODER_CLI, input.Path()},
+      "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out == joined);
 }
 
 TEST(CliLines, KeepsUpWithAMillionLinks) {
