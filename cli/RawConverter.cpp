@@ -41,17 +41,6 @@ ExitStatus ReportDecode(LinkDecodeStatus status, const LinkScheme* scheme, FdWri
   return kDecodeFailed;
 }
 
-// Enough of a link's first bytes to find and check its scheme and to reach
-// its payload.
-constexpr std::size_t kHeadBytes = [] {
-  std::size_t most = 0;
-  for (const LinkScheme* scheme : LinkSchemes) {
-    most = std::max(
-        {most, scheme->checkText.size(), scheme->linkPrefix.size(), scheme->payloadStart - 1});
-  }
-  return most;
-}();
-
 // Standard input when it is a regular file with bytes from where it stands:
 // its size is known, and its pieces are read side by side, each into a buffer
 // of the thread that codes it. (Mapping the file instead costs the kernel as
@@ -181,7 +170,7 @@ ExitStatus EncodeFile(const LinkScheme& scheme, const FileInput& file, FdWriter&
 // reading itself; then decoded piece by piece side by side.
 ExitStatus DecodeFile(const CliOptions& options, const FileInput& file, FdWriter& out,
                       FdWriter& errors) {
-  std::string head(std::min(file.Size(), kHeadBytes), '\0');
+  std::string head(std::min(file.Size(), kLinkHeadBytes), '\0');
   file.Read(0, head.data(), head.size());
   std::string last(std::min<std::size_t>(file.Size(), 2), '\0');
   file.Read(file.Size() - last.size(), last.data(), last.size());
@@ -292,7 +281,7 @@ ExitStatus DecodeStreamed(const CliOptions& options, int in, FdWriter& out, FdWr
   // piece, which is whole unless it is the whole input.
   std::string head;
   ReadPieces(in, kReadPiece, [&](std::string_view piece) {
-    if (head.empty()) head = piece.substr(0, kHeadBytes);
+    if (head.empty()) head = piece.substr(0, kLinkHeadBytes);
     if (piece.size() >= 2) {
       decoder.Feed(last);
       decoder.Feed(piece.substr(0, piece.size() - 2));

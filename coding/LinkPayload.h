@@ -25,6 +25,17 @@ inline constexpr std::size_t kLongestWrapper = [] {
   return longest;
 }();
 
+// Enough of a link's first bytes to find and check its scheme and to reach
+// its payload.
+inline constexpr std::size_t kLinkHeadBytes = [] {
+  std::size_t most = 0;
+  for (const LinkScheme* scheme : LinkSchemes) {
+    most = std::max(
+        {most, scheme->checkText.size(), scheme->linkPrefix.size(), scheme->payloadStart - 1});
+  }
+  return most;
+}();
+
 // Reads a payload: its Base64 text runs to its end, or, for a scheme with site
 // tags, to a last "&" after which stand only tag characters (printable ASCII,
 // no "&"), with the "=" that the encoder writes before the tag dropped. Every

@@ -73,21 +73,6 @@ LinkDecodeResult DecodeLinkInPieces(const LinkScheme* scheme, std::string_view l
   return {LinkDecodeStatus::Decoded, {}, {}};
 }
 
-namespace {
-
-// Enough of a link's first bytes to find and check its scheme and to reach
-// its payload.
-constexpr std::size_t kHeadBytes = [] {
-  std::size_t most = 0;
-  for (const LinkScheme* scheme : LinkSchemes) {
-    most = std::max(
-        {most, scheme->checkText.size(), scheme->linkPrefix.size(), scheme->payloadStart - 1});
-  }
-  return most;
-}();
-
-}  // namespace
-
 LinkDecoder::LinkDecoder(const LinkScheme* scheme, PrefixCase prefixCase, PieceSink hold)
     : scheme_(scheme), prefixCase_(prefixCase), hold_(std::move(hold)) {}
 
@@ -95,10 +80,10 @@ LinkDecoder::~LinkDecoder() = default;
 
 void LinkDecoder::Feed(std::string_view piece) {
   if (!started_) {
-    const std::size_t taken = std::min(kHeadBytes - head_.size(), piece.size());
+    const std::size_t taken = std::min(kLinkHeadBytes - head_.size(), piece.size());
     head_.append(piece.substr(0, taken));
     piece.remove_prefix(taken);
-    if (head_.size() < kHeadBytes) return;
+    if (head_.size() < kLinkHeadBytes) return;
     Start();
   }
   if (!refusal_) FeedPayload(piece);
