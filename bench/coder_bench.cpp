@@ -4,6 +4,7 @@
 // a share of memcpy's. After the runs, a table gives each job's median share
 // and its spread across repetitions against the targets.
 #include <benchmark/benchmark.h>
+#include <linkcoder/VectorLevel.h>
 #include <linkcoder/link_schemes.h>
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include <vector>
 
 #include "CoderMIME.h"
-#include "VectorLevel.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "Coder3to4Simd.h"
 
+#include <linkcoder/VectorLevel.h>
+
 #include "Coder3to4Kernels.h"
 #include "CoderMIME.h"
-#include "VectorLevel.h"
 
 namespace linkcoder {
 

@@ -1,13 +1,13 @@
 #include <linkcoder/AsciiCase.h>
+#include <linkcoder/ByteRuns.h>
 #include <linkcoder/LinkFinder.h>
 #include <linkcoder/LinkScheme.h>
+#include <linkcoder/Percent.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-
-#include "ByteRuns.h"
 
 namespace linkcoder {
 namespace {
@@ -57,15 +57,11 @@ constexpr ByteClass kRunBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'
 
 constexpr ByteClass kTagBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "");
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
-}
-
 // Whether the escape at the start of `escape` ("%" and two characters) may
 // stand in a link of `form`: any in one percent-encoded whole, else "%3D",
 // "%2B" and "%2F" in either case.
 bool IsLinkEscape(std::string_view escape, Form form) {
-  if (form == Form::Percent) return IsHexDigit(escape[1]) && IsHexDigit(escape[2]);
+  if (form == Form::Percent) return StartsWithPercentEscape(escape);
   return (escape[1] == '3' && AsciiLower(escape[2]) == 'd') ||
          (escape[1] == '2' && (AsciiLower(escape[2]) == 'b' || AsciiLower(escape[2]) == 'f'));
 }

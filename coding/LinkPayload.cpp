@@ -1,9 +1,10 @@
 #include "LinkPayload.h"
 
+#include <linkcoder/ByteRuns.h>
+
 #include <algorithm>
 #include <cstring>
 
-#include "ByteRuns.h"
 #include "Coder3to4Simd.h"
 
 namespace linkcoder {

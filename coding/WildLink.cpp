@@ -1,10 +1,10 @@
 #include <linkcoder/AsciiCase.h>
+#include <linkcoder/ByteRuns.h>
 #include <linkcoder/LinkScheme.h>
+#include <linkcoder/Percent.h>
 #include <linkcoder/WildLink.h>
 
 #include <array>
-
-#include "ByteRuns.h"
 
 namespace linkcoder {
 namespace {
@@ -53,12 +53,6 @@ Escape EscapeAt(std::string_view text) {
   return {};
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = AsciiLower(c);
-  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 // Whether `text` starts with a scheme's name and "%3A%2F%2F": a link
 // percent-encoded whole, as a query string holds it.
 bool IsPercentEncodedLink(std::string_view text) {
@@ -70,22 +64,6 @@ bool IsPercentEncodedLink(std::string_view text) {
     }
   }
   return false;
-}
-
-// `text` with every "%" and two hex digits as the byte they stand for.
-std::string PercentDecoded(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '%' && at + 2 < text.size() && HexValue(text[at + 1]) >= 0 &&
-        HexValue(text[at + 2]) >= 0) {
-      decoded.push_back(static_cast<char>(HexValue(text[at + 1]) * 16 + HexValue(text[at + 2])));
-      at += 2;
-    } else {
-      decoded.push_back(text[at]);
-    }
-  }
-  return decoded;
 }
 
 // The bytes where a reading may differ from the text: an escape, "\\" of

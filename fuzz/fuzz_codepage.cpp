@@ -7,6 +7,7 @@
 // The vector loop reads code page 936 as the scalar one does.
 #include <linkcoder/CodePage.h>
 #include <linkcoder/Utf8.h>
+#include <linkcoder/VectorLevel.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +16,6 @@
 
 #include "CodePoints.h"
 #include "FuzzCheck.h"
-#include "VectorLevel.h"
 
 using linkcoder::Charset;
 using linkcoder::Converted;

@@ -3,6 +3,8 @@
 // vector loops give what the scalar ones give, decoding the input as text and
 // encoding it as bytes, also into room of exactly the size the coders promise
 // (on the heap, where the sanitizer sees any access past it).
+#include <linkcoder/VectorLevel.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +12,6 @@
 
 #include "CoderMIME.h"
 #include "FuzzCheck.h"
-#include "VectorLevel.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Every link the encoder writes decodes back to its address, in every scheme
 // and at every vector level, however the address was cut into pieces on the
 // way in.
+#include <linkcoder/VectorLevel.h>
 #include <linkcoder/link_schemes.h>
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "VectorLevel.h"
 
 namespace {
 

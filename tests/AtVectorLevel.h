@@ -3,10 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <linkcoder/VectorLevel.h>
 
 #include <string>
-
-#include "VectorLevel.h"
 
 namespace linkcoder {
 

@@ -1,6 +1,7 @@
 #include "Cp936Table.h"
 
 #include <linkcoder/Utf8.h>
+#include <linkcoder/VectorLevel.h>
 
 #include <array>
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include "BlockWriter.h"
 #include "CodePoints.h"
 #include "Cp936Kernels.h"
-#include "VectorLevel.h"
 
 namespace linkcoder {
 namespace {

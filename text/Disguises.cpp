@@ -1,8 +1,8 @@
+#include <linkcoder/ByteRuns.h>
 #include <linkcoder/Disguises.h>
+#include <linkcoder/Percent.h>
 
 #include <cstdint>
-
-#include "ByteRuns.h"
 
 namespace linkcoder {
 namespace {
@@ -39,14 +39,6 @@ std::size_t DisguiseLength(std::string_view text, std::size_t at, Disguises whic
   if (lead == 0xD8) return Byte(text, at + 1) == 0x9C ? 2 : 0;  // U+061C
   if (lead == 0xE2) return ThreeByteLength(text, at, which);
   return 0;
-}
-
-void AppendPercentEscaped(std::string_view bytes, std::string& out) {
-  constexpr std::string_view kHex = "0123456789ABCDEF";
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    out.append({'%', kHex[byte >> 4], kHex[byte & 0xF]});
-  }
 }
 
 std::string_view EscapeDisguises(std::string_view text, Charset charset, Disguises which,

@@ -2,6 +2,7 @@
 #include <linkcoder/CodePage.h>
 #include <linkcoder/Disguises.h>
 #include <linkcoder/FileName.h>
+#include <linkcoder/Percent.h>
 #include <linkcoder/Utf8.h>
 
 #include <algorithm>
@@ -9,13 +10,6 @@
 
 namespace linkcoder {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = AsciiLower(c);
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // `bytes` with each byte that `keep` refuses as "%" and two hex digits.
 template <class Keep>
@@ -65,26 +59,6 @@ std::string_view LastPathSegment(std::string_view address) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
-
-}  // namespace
-
-std::string PercentDecoded(std::string_view bytes, bool plusIsSpace) {
-  std::string decoded;
-  decoded.reserve(bytes.size());
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (c == '%' && at + 2 < bytes.size() && HexValue(bytes[at + 1]) >= 0 &&
-        HexValue(bytes[at + 2]) >= 0) {
-      decoded.push_back(static_cast<char>(HexValue(bytes[at + 1]) * 16 + HexValue(bytes[at + 2])));
-      at += 2;
-    } else {
-      decoded.push_back(plusIsSpace && c == '+' ? ' ' : c);
-    }
-  }
-  return decoded;
-}
-
-namespace {
 
 // The bytes of a file name, percent-decoded, still to be read.
 std::string FileNameBytes(std::string_view address) {

@@ -33,7 +33,4 @@ std::size_t DisguiseLength(std::string_view text, std::size_t at, Disguises whic
 std::string_view EscapeDisguises(std::string_view text, Charset charset, Disguises which,
                                  std::string& room);
 
-// Appends "%" and two upper-case hex digits for each of `bytes`.
-void AppendPercentEscaped(std::string_view bytes, std::string& out);
-
 }  // namespace linkcoder

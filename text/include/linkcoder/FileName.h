@@ -39,8 +39,4 @@ std::string_view PrintableAddress(std::string_view address, std::string& room);
 // text, and as an address it asks a server for the same bytes.
 std::string Utf8OrPercentEscaped(std::string_view bytes);
 
-// `bytes` percent-decoded: "%" and two hex digits stand for that byte; any
-// other "%" stays. In a query, `plusIsSpace` also reads "+" as a space.
-std::string PercentDecoded(std::string_view bytes, bool plusIsSpace = false);
-
 }  // namespace linkcoder

@@ -1,4 +1,4 @@
-#include "VectorLevel.h"
+#include <linkcoder/VectorLevel.h>
 
 #include <algorithm>
 #include <atomic>
