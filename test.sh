@@ -23,6 +23,11 @@ cmake -S . -B "$nowindow" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=O
 cmake --build "$nowindow" -j "$(nproc)"
 ctest --test-dir "$nowindow" --output-on-failure -j "$(nproc)"
 
+# The Windows programs on the first build's tables, their tests under wine.
+windows=${LINKCODER_WINDOWS_BUILD_DIR:-build-windows}
+LINKCODER_NATIVE_BUILD="$build" ./scripts/build-windows.sh "$windows"
+./scripts/with_wine.sh "$windows/wine" ctest --test-dir "$windows" --output-on-failure -j "$(nproc)"
+
 # The library in WebAssembly on the first build's tables, the extension and the
 # offline page, their tests in Node.js and in chromium, and the store zip files.
 wasm=${LINKCODER_WASM_BUILD_DIR:-build-wasm}

@@ -27,6 +27,9 @@ packages=(
   aria2
   # the library in WebAssembly, the browser extension and its tests in a real browser
   emscripten nodejs chromium jq zip
+  # the Windows programs, cross-built (the posix thread model, for std::thread), their
+  # installer, and wine to test them (64-bit only: Debian has no i386 here)
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis wine wine64
 )
 if [ "${1:-}" = names-bench ]; then
   packages+=(

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "AtVectorLevel.h"
 #include "CoderMIME.h"
+#include "GuardedRoom.h"
 
 namespace linkcoder {
 namespace {
@@ -261,41 +257,6 @@ TEST(Base64Settings, DecoderFollowsItsFillChar) {
   decoder.DecodeToStream("YQ**YQ==", bytes);
   EXPECT_EQ(bytes, "a\x61\x3F\xFF");  // "=" is now an ordinary 255
 }
-
-// Room that starts right after, or ends right before, a page that may be
-// neither read nor written, so that a loop reaching past that edge faults.
-class GuardedRoom {
- public:
-  enum Edge { kAtStart, kAtEnd };
-
-  GuardedRoom(std::string_view contents, Edge edge) : GuardedRoom(contents.size(), edge) {
-    std::copy(contents.begin(), contents.end(), data_);
-  }
-  GuardedRoom(std::size_t size, Edge edge) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t inner = (size + page - 1) / page * page;
-    length_ = inner + 2 * page;
-    void* const mapped =
-        mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "mmap");
-    base_ = static_cast<char*>(mapped);
-    if (mprotect(base_, page, PROT_NONE) != 0 || mprotect(base_ + page + inner, page, PROT_NONE)) {
-      munmap(base_, length_);
-      throw std::system_error(errno, std::generic_category(), "mprotect");
-    }
-    data_ = base_ + page + (edge == kAtStart ? 0 : inner - size);
-  }
-  ~GuardedRoom() { munmap(base_, length_); }
-  GuardedRoom(const GuardedRoom&) = delete;
-  GuardedRoom& operator=(const GuardedRoom&) = delete;
-
-  char* data() const { return data_; }
-
- private:
-  char* base_;
-  std::size_t length_;
-  char* data_;
-};
 
 // The vector loops read ahead of a block (AVX2 encode from 4 bytes before
 // it) and store whole registers: at either edge of a page, no loop reads

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_case_tables OUTPUT\n");
     return 2;
   }
-  std::ofstream out(argv[1]);
+  std::ofstream out(argv[1], std::ios::binary);  // the same bytes on every system
   out << linkcoder::Tables().dump(1) << "\n";
   return out.good() ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "Iconv.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -8,12 +10,12 @@
 namespace linkcoder {
 
 Iconv::Iconv(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {
-  if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
+  if (static_cast<iconv_t>(descriptor_) == reinterpret_cast<iconv_t>(-1)) {
     throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
   }
 }
 
-Iconv::~Iconv() { iconv_close(descriptor_); }
+Iconv::~Iconv() { iconv_close(static_cast<iconv_t>(descriptor_)); }
 
 std::size_t Iconv::ConvertPrefix(std::string_view input, std::string& output) {
   // Small slices: where a character does not convert, glibc converts its whole
@@ -28,13 +30,15 @@ std::size_t Iconv::ConvertPrefix(std::string_view input, std::string& output) {
     std::size_t inLeft = slice;
     char* out = chunk.data();
     std::size_t outLeft = chunk.size();
-    const std::size_t result = iconv(descriptor_, &in, &inLeft, &out, &outLeft);
+    const std::size_t result =
+        iconv(static_cast<iconv_t>(descriptor_), &in, &inLeft, &out, &outLeft);
     output.append(chunk.data(), chunk.size() - outLeft);
     done += slice - inLeft;
     if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     const bool cutBySlice = errno == EINVAL && done + inLeft < input.size();
     if (!cutBySlice) {
-      iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+      iconv(static_cast<iconv_t>(descriptor_), nullptr, nullptr, nullptr,
+            nullptr);  // back to the initial state
       break;
     }
   }

@@ -1,8 +1,6 @@
 // An owned iconv conversion descriptor.
 #pragma once
 
-#include <iconv.h>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,7 +24,7 @@ class Iconv {
   bool ConvertWhole(std::string_view character, std::string& output);
 
  private:
-  iconv_t descriptor_;
+  void* descriptor_;  // the C library's iconv_t, a pointer wherever iconv is
 };
 
 }  // namespace linkcoder
