@@ -20,6 +20,8 @@ if [ ! -f "$dir/prefix-made" ]; then
   wineserver -w
   touch "$dir/prefix-made"
 fi
+# A server left by a run that was stopped goes first.
+wineserver -k 2>/dev/null || true
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # Wine's first program starts its services, which keep the output they
