@@ -1,7 +1,6 @@
 #include "Converter.h"
 
 #include <linkcoder/Utf8.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "LineConverter.h"
 #include "OrderedPool.h"
+#include "StandardStreams.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -164,7 +164,7 @@ ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWrit
                         sink);
     }
     status = converter.Status();
-  } else if (isatty(in)) {
+  } else if (IsTerminal(in)) {
     LineConverter converter(options, errors);
     LineReader reader(in);
     status = ConvertLineByLine(converter, reader, 1, out, errors, true);

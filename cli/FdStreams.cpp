@@ -1,30 +1,25 @@
 #include "FdStreams.h"
 
-#include <fcntl.h>
 #include <linkcoder/Utf8.h>
-#include <sys/sendfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <system_error>
 
+#include "FileReading.h"
 #include "Messages.h"
+#include "StreamReading.h"
+#include "StreamWriting.h"
 
 namespace linkcoder::cli {
 namespace {
 
-// One read() that retries when a signal interrupts it; 0 at the end.
-std::size_t ReadSome(int fd, char* into, std::size_t room) {
-  for (;;) {
-    const ssize_t got = read(fd, into, room);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR)
-      throw std::system_error(errno, std::generic_category(), Tr("cannot read standard input"));
-  }
+// One read; 0 at the end.
+std::size_t ReadOnce(int fd, char* into, std::size_t room) {
+  const IoResult read = ReadSome(fd, into, room);
+  if (read.error) throw std::system_error(read.error, Tr("cannot read standard input"));
+  return read.count;
 }
 
 }  // namespace
@@ -44,7 +39,7 @@ bool LineReader::Fill() {
   }
   if (end_ == buffer_.Capacity()) buffer_.Grow();  // a line longer than the buffer
   const std::size_t got =
-      ReadSome(fd_, buffer_.Data() + end_, std::min(kPiece, buffer_.Capacity() - end_));
+      ReadOnce(fd_, buffer_.Data() + end_, std::min(kPiece, buffer_.Capacity() - end_));
   end_ += got;
   atEnd_ = got == 0;
   return !atEnd_;
@@ -87,7 +82,7 @@ PageBuffer::~PageBuffer() {
 std::size_t ReadFull(int fd, char* into, std::size_t room) {
   std::size_t filled = 0;
   while (filled < room) {
-    const std::size_t got = ReadSome(fd, into + filled, room - filled);
+    const std::size_t got = ReadOnce(fd, into + filled, room - filled);
     if (got == 0) break;
     filled += got;
   }
@@ -147,62 +142,41 @@ void FdWriter::JoinTo(FdWriter& other) {
 void FdWriter::WriteFromFile(int from, std::uint64_t offset, std::uint64_t count) {
   Flush();
   if (joined_ != nullptr) return joined_->WriteFromFile(from, offset, count);
-  auto at = static_cast<off_t>(offset);
   while (count > 0) {
-    const ssize_t put = sendfile(fd_, from, &at, std::min<std::uint64_t>(count, 1 << 30));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && (errno == EINVAL || errno == ENOSYS)) break;  // copied below instead
-    if (put < 0 && onFailure_ == OnFailure::Drop) return;
-    if (put < 0) Fail(errno);
-    if (put == 0)
-      throw std::system_error(EIO, std::generic_category(), Tr("cannot read back the held bytes"));
-    count -= static_cast<std::uint64_t>(put);
+    const IoResult copied = CopyWithinSystem(fd_, from, offset, count);
+    if (copied.error && onFailure_ == OnFailure::Drop) return;
+    if (copied.error) Fail(copied.error);
+    if (copied.count == 0) break;  // copied below instead
+    offset += copied.count;
+    count -= copied.count;
   }
-  // Where the kernel cannot copy to this stream: through a buffer.
+  // Where the system cannot copy to this stream: through a buffer.
   const PageBuffer buffer(std::size_t{1} << 18);
   while (count > 0) {
-    const ssize_t got =
-        pread(from, buffer.Data(), std::min<std::uint64_t>(count, buffer.Size()), at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0)
-      throw std::system_error(got < 0 ? errno : EIO, std::generic_category(),
+    const IoResult read =
+        ReadAt(from, buffer.Data(), std::min<std::uint64_t>(count, buffer.Size()), offset);
+    if (read.error || read.count == 0) {
+      throw std::system_error(read.error ? read.error : std::make_error_code(std::errc::io_error),
                               Tr("cannot read back the held bytes"));
-    WriteThrough({buffer.Data(), static_cast<std::size_t>(got)});
-    at += got;
-    count -= static_cast<std::uint64_t>(got);
+    }
+    WriteThrough({buffer.Data(), read.count});
+    offset += read.count;
+    count -= read.count;
   }
 }
 
 void FdWriter::WriteThrough(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t put = write(fd_, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      if (onFailure_ == OnFailure::Drop) return;
-      Fail(errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
+    const IoResult written = WriteSome(fd_, bytes);
+    if (written.error && onFailure_ == OnFailure::Drop) return;
+    if (written.error) Fail(written.error);
+    bytes.remove_prefix(written.count);
   }
 }
 
-void FdWriter::Fail(int error) const {
-  if (error == EPIPE) throw OutputClosed(error, std::generic_category(), name_);
-  throw std::system_error(error, std::generic_category(),
-                          Format(Tr("cannot write %s"), name_.c_str()));
-}
-
-bool SameFile(int first, int second) {
-  struct stat a {};
-  struct stat b {};
-  return fstat(first, &a) == 0 && fstat(second, &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
-}
-
-void HoldClosedStandardStreams() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    // The lowest free number is taken, which is this one: those below are open.
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_PATH);
-  }
+void FdWriter::Fail(std::error_code error) const {
+  if (error == std::errc::broken_pipe) throw OutputClosed(error, name_);
+  throw std::system_error(error, Format(Tr("cannot write %s"), name_.c_str()));
 }
 
 }  // namespace linkcoder::cli

@@ -122,7 +122,7 @@ class FdWriter {
  private:
   static constexpr std::size_t kCapacity = 1 << 16;
   void WriteThrough(std::string_view bytes);
-  [[noreturn]] void Fail(int error) const;
+  [[noreturn]] void Fail(std::error_code error) const;
 
   int fd_;
   std::string name_;
@@ -131,14 +131,5 @@ class FdWriter {
   std::string buffer_;
   FdWriter* joined_ = nullptr;
 };
-
-// Whether the two descriptors name one file, pipe or terminal.
-bool SameFile(int first, int second);
-
-// A standard stream that is closed at start-up keeps its number, held by a
-// descriptor that can be neither read nor written, as the closed stream could
-// not: no file the program opens later takes the number, where a message
-// written to the stream would land in it.
-void HoldClosedStandardStreams();
 
 }  // namespace linkcoder::cli

@@ -1,5 +1,6 @@
-// Bytes in one anonymous mapping that grows without copying what it holds, and
-// whose room costs no memory until it is written: a big line or a decoded
+// Bytes in memory that grows without copying what it holds, and whose room
+// costs nothing until it is written (an anonymous mapping remapped on POSIX,
+// address space reserved and committed on Windows): a big line or a decoded
 // address is held once, never twice while it is moved.
 #pragma once
 

@@ -3,24 +3,24 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "FdStreams.h"
 #include "GrowingBuffer.h"
+#include "TemporaryFile.h"
 
 namespace linkcoder::cli {
 
 // Bytes held until they may be written: the first in memory, those past a
-// bound in an unnamed temporary file (O_TMPFILE in $TMPDIR, else in
-// /var/tmp, since /tmp is often memory itself), so that memory stays bounded
-// however many there are. The file goes when this does.
+// bound in a temporary file, so that memory stays bounded however many there
+// are. The file goes when this does.
 class HeldBytes {
  public:
   // At most this much is held in memory.
   static constexpr std::size_t kInMemory = std::size_t{64} << 20;
 
   HeldBytes();
-  ~HeldBytes();
   HeldBytes(const HeldBytes&) = delete;
   HeldBytes& operator=(const HeldBytes&) = delete;
 
@@ -35,8 +35,7 @@ class HeldBytes {
 
   GrowingBuffer buffer_;
   std::size_t inMemory_ = 0;
-  int file_ = -1;
-  std::size_t inFile_ = 0;
+  std::optional<TemporaryFile> file_;
 };
 
 }  // namespace linkcoder::cli

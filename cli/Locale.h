@@ -1,5 +1,6 @@
-// The character set of the user's locale: a terminal in zh_CN.GBK types and
-// shows GBK, while the program's own text is UTF-8.
+// The character set of the user's locale, and the program's arguments: a
+// terminal in zh_CN.GBK types and shows GBK, while the program's own text is
+// UTF-8.
 #pragma once
 
 #include <memory>
@@ -8,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace linkcoder {
-
-class Iconv;
+namespace linkcoder::cli {
 
 class LocaleCharset {
  public:
@@ -20,15 +19,15 @@ class LocaleCharset {
   // UseUserLanguage's): numbers stay as the program expects them.
   static LocaleCharset FromEnvironment();
 
-  // `codeset` as iconv names it ("GBK", "UTF-8", "ANSI_X3.4-1968"). UTF-8, the
-  // C locale's ASCII and a set that iconv does not know pass text through as
-  // it is.
+  // `codeset` as the system names it ("GBK", "UTF-8", "ANSI_X3.4-1968").
+  // UTF-8, the C locale's ASCII and a set that the system cannot convert
+  // pass text through as it is.
   explicit LocaleCharset(const std::string& codeset);
   ~LocaleCharset();
   LocaleCharset(LocaleCharset&&) noexcept;
   LocaleCharset& operator=(LocaleCharset&&) noexcept;
 
-  bool PassesThrough() const { return toUtf8_ == nullptr; }
+  bool PassesThrough() const { return conversions_ == nullptr; }
 
   // Text typed in the locale's set as UTF-8. A byte that does not read in the
   // set is kept as it is, so that nothing of what was typed is lost.
@@ -39,11 +38,13 @@ class LocaleCharset {
   std::string FromUtf8(std::string_view text);
 
  private:
-  std::unique_ptr<Iconv> toUtf8_;
-  std::unique_ptr<Iconv> fromUtf8_;
+  struct Conversions;
+  std::unique_ptr<Conversions> conversions_;
 };
 
-// The program's arguments (after its name) as UTF-8 text, for as long as this lives.
+// The program's arguments (after its name) as UTF-8 text, for as long as this
+// lives: `argv` read in the locale's set, or, where the system hands the
+// arguments over as Unicode (Windows), those.
 class Utf8Arguments {
  public:
   Utf8Arguments(LocaleCharset& charset, int argc, const char* const* argv);
@@ -55,4 +56,4 @@ class Utf8Arguments {
   std::vector<const char*> pointers_;
 };
 
-}  // namespace linkcoder
+}  // namespace linkcoder::cli

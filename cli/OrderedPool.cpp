@@ -1,18 +1,15 @@
 #include "OrderedPool.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
+
+#include "Processors.h"
 
 namespace linkcoder::cli {
 
 std::size_t WorkerCount() {
   constexpr std::size_t kMost = 8;
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
-  return std::clamp<std::size_t>(static_cast<std::size_t>(CPU_COUNT(&allowed)), 1, kMost);
+  return std::min(UsableProcessors(), kMost);
 }
 
 void SideBySide(std::size_t count, std::size_t workers,

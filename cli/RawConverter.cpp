@@ -1,10 +1,6 @@
-#include <fcntl.h>
 #include <linkcoder/link_schemes.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,10 +9,12 @@
 
 #include "Converter.h"
 #include "DecodeFailure.h"
+#include "FileReading.h"
 #include "HeldBytes.h"
 #include "LinkPayload.h"
 #include "Messages.h"
 #include "OrderedPool.h"
+#include "StreamReading.h"
 
 namespace linkcoder::cli {
 namespace {
@@ -48,13 +46,9 @@ ExitStatus ReportDecode(LinkDecodeStatus status, const LinkScheme* scheme, FdWri
 class FileInput {
  public:
   static std::optional<FileInput> Of(int fd) {
-    struct stat status {};
-    const off_t offset = lseek(fd, 0, SEEK_CUR);
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset < 0 ||
-        offset >= status.st_size) {
-      return std::nullopt;
-    }
-    return FileInput(fd, offset, static_cast<std::size_t>(status.st_size - offset));
+    const std::optional<FileExtent> rest = RegularFileRest(fd);
+    if (!rest) return std::nullopt;
+    return FileInput(fd, rest->start, rest->size);
   }
 
   std::size_t Size() const { return size_; }
@@ -63,23 +57,20 @@ class FileInput {
   // read fails, and std::runtime_error when the file is shorter than it was.
   void Read(std::size_t at, char* into, std::size_t count) const {
     while (count > 0) {
-      const ssize_t got = pread(fd_, into, count, start_ + static_cast<off_t>(at));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        throw std::system_error(errno, std::generic_category(), Tr("cannot read standard input"));
-      }
-      if (got == 0) throw std::runtime_error(Tr("standard input shrank while it was read"));
-      into += got;
-      at += static_cast<std::size_t>(got);
-      count -= static_cast<std::size_t>(got);
+      const IoResult read = ReadAt(fd_, into, count, start_ + at);
+      if (read.error) throw std::system_error(read.error, Tr("cannot read standard input"));
+      if (read.count == 0) throw std::runtime_error(Tr("standard input shrank while it was read"));
+      into += read.count;
+      at += read.count;
+      count -= read.count;
     }
   }
 
  private:
-  FileInput(int fd, off_t start, std::size_t size) : fd_(fd), start_(start), size_(size) {}
+  FileInput(int fd, std::uint64_t start, std::size_t size) : fd_(fd), start_(start), size_(size) {}
 
   int fd_;
-  off_t start_;
+  std::uint64_t start_;
   std::size_t size_;
 };
 
@@ -271,7 +262,7 @@ ExitStatus EncodeStreamed(const LinkScheme& scheme, int in, FdWriter& out) {
 // known to decode.
 ExitStatus DecodeStreamed(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
   // A bigger pipe lets the writer run ahead; where it cannot grow, it works as it is.
-  fcntl(in, F_SETPIPE_SZ, static_cast<int>(kReadPiece * 4));
+  WidenPipe(in, kReadPiece * 4);
   HeldBytes held;
   LinkDecoder decoder(options.scheme, PrefixCaseFor(options),
                       [&held](std::string_view bytes) { held.Append(bytes); });

@@ -1,13 +1,10 @@
 #include "Scan.h"
 
-#include <fcntl.h>
 #include <linkcoder/AsciiCase.h>
 #include <linkcoder/FileName.h>
 #include <linkcoder/LinkScanner.h>
 #include <linkcoder/Utf8.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,7 +13,9 @@
 #include <unordered_set>
 
 #include "DecodeFailure.h"
+#include "FileReading.h"
 #include "Messages.h"
+#include "StandardStreams.h"
 
 namespace linkcoder::cli {
 namespace {
@@ -30,22 +29,6 @@ bool Aria2Fetches(std::string_view address) {
   }
   return false;
 }
-
-// A file opened for reading, closed when it goes.
-class InputFile {
- public:
-  explicit InputFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), path);
-  }
-  ~InputFile() { close(fd_); }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Decodes each link found in one input and writes it as the format asks.
 class LinkPrinter {
@@ -204,11 +187,11 @@ ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter&
       printer.ReportUnreadable(input, Tr("cannot open"), error);
       continue;
     }
-    ScanInput(file->Fd(), input, printer);
+    ScanInput(file->Descriptor(), input, printer);
   }
   out.Flush();
   // No output and status 1 say it to a script; a person at a terminal is told.
-  if (!printer.Found() && isatty(STDERR_FILENO)) {
+  if (!printer.Found() && IsTerminal(kStandardError)) {
     errors.Write(Format("linkcoder-cli: %s\n", Tr("no link found")));
   }
   return printer.Status();

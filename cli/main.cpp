@@ -1,7 +1,4 @@
 // linkcoder-cli: the link converter for scripts and batches.
-#include <unistd.h>
-
-#include <csignal>
 #include <exception>
 #include <string>
 #include <utility>
@@ -11,6 +8,7 @@
 #include "Locale.h"
 #include "Messages.h"
 #include "Scan.h"
+#include "StandardStreams.h"
 #include "Usage.h"
 #include "version.h"
 
@@ -18,23 +16,22 @@ namespace cli = linkcoder::cli;
 
 int main(int argc, char** argv) {
   // A reader that stops early ends the program through OutputClosed, so that
-  // it leaves quietly with status 0 instead of dying by a signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  cli::HoldClosedStandardStreams();
+  // it leaves quietly with status 0.
+  cli::PrepareStandardStreams();
   // Arguments are read, and messages written, in the locale's character set;
   // messages are in its language.
-  linkcoder::LocaleCharset charset = linkcoder::LocaleCharset::FromEnvironment();
+  cli::LocaleCharset charset = cli::LocaleCharset::FromEnvironment();
   cli::UseUserLanguage();
-  cli::FdWriter out(STDOUT_FILENO, cli::Tr("standard output"));
+  cli::FdWriter out(cli::kStandardOutput, cli::Tr("standard output"));
   cli::FdWriter::Recoder recode;
   if (!charset.PassesThrough())
     recode = [&charset](std::string_view text) { return charset.FromUtf8(text); };
-  cli::FdWriter errors(STDERR_FILENO, cli::Tr("standard error"), std::move(recode),
+  cli::FdWriter errors(cli::kStandardError, cli::Tr("standard error"), std::move(recode),
                        cli::FdWriter::OnFailure::Drop);
   // One file or terminal: the messages stand between the results they are about.
-  if (cli::SameFile(STDOUT_FILENO, STDERR_FILENO)) errors.JoinTo(out);
+  if (cli::SameFile(cli::kStandardOutput, cli::kStandardError)) errors.JoinTo(out);
   try {
-    const linkcoder::Utf8Arguments arguments(charset, argc, argv);
+    const cli::Utf8Arguments arguments(charset, argc, argv);
     const cli::CliOptions options = cli::ParseCliOptions(arguments.View());
     switch (options.command) {
       case cli::Command::Help:
@@ -47,13 +44,13 @@ int main(int argc, char** argv) {
         return cli::kSuccess;
       case cli::Command::Scan:
         // A file is opened by the bytes it was named with, whatever the locale.
-        return cli::ScanLinks(options, STDIN_FILENO, out, errors,
+        return cli::ScanLinks(options, cli::kStandardInput, out, errors,
                               [&charset](std::string_view path) { return charset.FromUtf8(path); });
       case cli::Command::Convert:
       case cli::Command::Encode:
       case cli::Command::Decode:
-        return options.raw ? cli::ConvertRaw(options, STDIN_FILENO, out, errors)
-                           : cli::ConvertLines(options, STDIN_FILENO, out, errors);
+        return options.raw ? cli::ConvertRaw(options, cli::kStandardInput, out, errors)
+                           : cli::ConvertLines(options, cli::kStandardInput, out, errors);
     }
   } catch (const cli::UsageError& error) {
     errors.Write(cli::Format("linkcoder-cli: %s\n%s\n", error.what(),

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace linkcoder {
+namespace linkcoder::cli {
 namespace {
 
 struct LocaleCase {
@@ -70,4 +70,4 @@ TEST(Utf8Arguments, ConvertsEveryArgumentAfterTheProgramName) {
 }
 
 }  // namespace
-}  // namespace linkcoder
+}  // namespace linkcoder::cli

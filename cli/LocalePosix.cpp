@@ -1,5 +1,3 @@
-#include "Locale.h"
-
 #include <langinfo.h>
 
 #include <algorithm>
@@ -7,8 +5,9 @@
 #include <stdexcept>
 
 #include "Iconv.h"
+#include "Locale.h"
 
-namespace linkcoder {
+namespace linkcoder::cli {
 namespace {
 
 // Converts all of `text`, keeping each byte where the conversion stops as it is.
@@ -24,6 +23,14 @@ std::string ConvertKeepingStrays(Iconv& iconv, std::string_view text) {
 
 }  // namespace
 
+struct LocaleCharset::Conversions {
+  explicit Conversions(const std::string& codeset)
+      : toUtf8("UTF-8", codeset.c_str()), fromUtf8((codeset + "//TRANSLIT").c_str(), "UTF-8") {}
+
+  Iconv toUtf8;
+  Iconv fromUtf8;
+};
+
 LocaleCharset LocaleCharset::FromEnvironment() {
   std::setlocale(LC_CTYPE, "");
   return LocaleCharset(nl_langinfo(CODESET));
@@ -32,10 +39,9 @@ LocaleCharset LocaleCharset::FromEnvironment() {
 LocaleCharset::LocaleCharset(const std::string& codeset) {
   if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968") return;
   try {
-    toUtf8_ = std::make_unique<Iconv>("UTF-8", codeset.c_str());
-    fromUtf8_ = std::make_unique<Iconv>((codeset + "//TRANSLIT").c_str(), "UTF-8");
+    conversions_ = std::make_unique<Conversions>(codeset);
   } catch (const std::runtime_error&) {
-    toUtf8_.reset();  // a set that cannot be converted is taken as it comes
+    // A set that cannot be converted is taken as it comes.
   }
 }
 
@@ -44,11 +50,11 @@ LocaleCharset::LocaleCharset(LocaleCharset&&) noexcept = default;
 LocaleCharset& LocaleCharset::operator=(LocaleCharset&&) noexcept = default;
 
 std::string LocaleCharset::ToUtf8(std::string_view text) {
-  return PassesThrough() ? std::string(text) : ConvertKeepingStrays(*toUtf8_, text);
+  return PassesThrough() ? std::string(text) : ConvertKeepingStrays(conversions_->toUtf8, text);
 }
 
 std::string LocaleCharset::FromUtf8(std::string_view text) {
-  return PassesThrough() ? std::string(text) : ConvertKeepingStrays(*fromUtf8_, text);
+  return PassesThrough() ? std::string(text) : ConvertKeepingStrays(conversions_->fromUtf8, text);
 }
 
 Utf8Arguments::Utf8Arguments(LocaleCharset& charset, int argc, const char* const* argv) {
@@ -56,4 +62,4 @@ Utf8Arguments::Utf8Arguments(LocaleCharset& charset, int argc, const char* const
   for (const std::string& text : texts_) pointers_.push_back(text.c_str());
 }
 
-}  // namespace linkcoder
+}  // namespace linkcoder::cli

@@ -1,9 +1,9 @@
-#include "GrowingBuffer.h"
-
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <new>
+
+#include "GrowingBuffer.h"
 
 namespace linkcoder::cli {
 
