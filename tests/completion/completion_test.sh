@@ -52,11 +52,17 @@ bash_offers() {
   ! grep -v 'compopt' "$scratch/bash.err" >&2
 }
 
+# The listings of every line, from one zsh, before the rows are checked.
+zsh_listings() {
+  local lines=()
+  for row in "${cases[@]}"; do lines+=("${row%%|*}"); done
+  mkdir "$scratch/zsh"
+  zsh -f "$here/zsh_list.zsh" "$completions" "$scratch/zsh" "${lines[@]}"
+}
+
 zsh_offers() {
-  # The listing, between the echoed line and the next prompt; "word -- what" rows give their word.
-  zsh -f "$here/zsh_list.zsh" "$completions" "$1" |
-    sed -n '/READY/,$p' | sed '1,2d; /^>/,$d' |
-    awk '/ -- / { print $1; next } { for (i = 1; i <= NF; i++) print $i }'
+  # "word -- what" rows give their word.
+  awk '/ -- / { print $1; next } { for (i = 1; i <= NF; i++) print $i }' "$scratch/zsh/$row_number"
 }
 
 fish_offers() {
@@ -67,8 +73,11 @@ shells=(bash)
 for shell in zsh fish; do
   if command -v "$shell" > /dev/null; then shells+=("$shell"); else echo "completion: $shell is not installed, its completion goes untested" >&2; fi
 done
+[[ " ${shells[*]} " != *" zsh "* ]] || zsh_listings
 for shell in "${shells[@]}"; do
+  row_number=0
   for row in "${cases[@]}"; do
+    row_number=$((row_number + 1))
     IFS='|' read -r line offered absent <<< "$row"
     # Values may come as "--option=value" or as a path: compare what follows.
     words=" $("${shell}_offers" "$line" | sed 's/^.*=//; s|^.*/||; s/[*@]$//' | tr '\n' ' ') "
