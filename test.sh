@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every
-# test: the normal build, then the AddressSanitizer and UndefinedBehaviorSanitizer
-# build with the fuzz corpora replayed, then every fuzzer for a minute (all at
-# once: a minute shared on two cores finds a rare failing character many times over).
+# Installs what is missing, checks the format of every C++ file, then builds with
+# warnings as errors and tests, in turn:
+# - the default build (the window too), with every test;
+# - the build without Qt (Makefiles, as a server builds it), with what only it shows;
+# - the Windows programs (mingw-w64), with their tests under wine;
+# - the WebAssembly module, the extension and the offline page, in Node.js and a browser;
+# - the AddressSanitizer and UndefinedBehaviorSanitizer build, with every test that can
+#   show something there (not those that show the same in every build: label "once")
+#   and the fuzz corpora replayed;
+# then runs every fuzzer for LINKCODER_FUZZ_SECONDS (60), all at once.
+# Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -21,7 +28,7 @@ nowindow=${LINKCODER_NOWINDOW_BUILD_DIR:-build-nowindow}
 cmake -S . -B "$nowindow" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=ON \
   -DLINKCODER_BUILD_WINDOW=OFF -DLINKCODER_BUILD_BENCHMARKS=OFF
 cmake --build "$nowindow" -j "$(nproc)"
-ctest --test-dir "$nowindow" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$nowindow" --output-on-failure -j "$(nproc)" -L nowindow
 
 # The Windows programs on the first build's tables, their tests under wine.
 windows=${LINKCODER_WINDOWS_BUILD_DIR:-build-windows}
@@ -41,6 +48,6 @@ sanitized=${LINKCODER_SANITIZED_BUILD_DIR:-build-asan}
 CC=clang CXX=clang++ cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLINKCODER_WERROR=ON -DLINKCODER_SANITIZE=ON -DLINKCODER_FUZZ=ON -DLINKCODER_BUILD_BENCHMARKS=OFF
 cmake --build "$sanitized"
-ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)" -LE once
 
 ./fuzz/run.sh "${LINKCODER_FUZZ_SECONDS:-60}" "$sanitized"
