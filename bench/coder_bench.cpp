@@ -4,6 +4,7 @@
 // a share of memcpy's. After the runs, a table gives each job's median share
 // and its spread across repetitions against the targets.
 #include <benchmark/benchmark.h>
+#include <linkcoder/CoderMIME.h>
 #include <linkcoder/VectorLevel.h>
 #include <linkcoder/link_schemes.h>
 
@@ -21,8 +22,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "CoderMIME.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Coder.h"
+#include <linkcoder/Coder.h>
 
 namespace linkcoder {
 

@@ -1,4 +1,4 @@
-#include "Coder3to4.h"
+#include <linkcoder/Coder3to4.h>
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 #include "Coder3to4Simd.h"
 
+#include <linkcoder/CoderMIME.h>
 #include <linkcoder/VectorLevel.h>
 
 #include "Coder3to4Kernels.h"
-#include "CoderMIME.h"
 
 namespace linkcoder {
 

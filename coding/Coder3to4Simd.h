@@ -2,10 +2,10 @@
 // the same characters and bytes as the scalar loops, several times faster.
 #pragma once
 
+#include <linkcoder/Coder3to4.h>
+
 #include <cstddef>
 #include <string_view>
-
-#include "Coder3to4.h"
 
 namespace linkcoder {
 

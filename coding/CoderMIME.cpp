@@ -1,4 +1,4 @@
-#include "CoderMIME.h"
+#include <linkcoder/CoderMIME.h>
 
 namespace linkcoder {
 

@@ -3,6 +3,7 @@
 // from a file, or streamed from a pipe.
 #pragma once
 
+#include <linkcoder/CoderMIME.h>
 #include <linkcoder/LinkDecodeResult.h>
 #include <linkcoder/LinkScheme.h>
 
@@ -11,8 +12,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "CoderMIME.h"
 
 namespace linkcoder {
 

@@ -3,6 +3,7 @@
 // vector loops give what the scalar ones give, decoding the input as text and
 // encoding it as bytes, also into room of exactly the size the coders promise
 // (on the heap, where the sanitizer sees any access past it).
+#include <linkcoder/CoderMIME.h>
 #include <linkcoder/VectorLevel.h>
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "CoderMIME.h"
 #include "FuzzCheck.h"
 
 namespace {

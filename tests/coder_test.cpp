@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <linkcoder/CoderMIME.h>
 
 #include <random>
 #include <span>
@@ -6,7 +7,6 @@
 #include <string_view>
 
 #include "AtVectorLevel.h"
-#include "CoderMIME.h"
 #include "GuardedRoom.h"
 
 namespace linkcoder {

@@ -2,9 +2,9 @@
 // two coder classes that use them.
 #pragma once
 
-#include <string_view>
+#include <linkcoder/Coder3to4.h>
 
-#include "Coder3to4.h"
+#include <string_view>
 
 namespace linkcoder {
 

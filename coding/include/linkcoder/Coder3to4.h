@@ -2,13 +2,13 @@
 // padding character: the encoder writes it, the decoder reads it leniently.
 #pragma once
 
+#include <linkcoder/Coder.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "Coder.h"
 
 namespace linkcoder {
 
