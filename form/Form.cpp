@@ -58,7 +58,7 @@ std::optional<std::u16string> HandedOverText(std::span<const std::u16string> arg
 Form::Form(const std::optional<std::u16string>& handedOver)
     : opening_{handedOver.value_or(std::u16string(kPrompt)),
                handedOver ? DecodeButtonFor(*handedOver) : LinkButton::ThunderDecode},
-      placed_(opening_.input),
+      placed_(BoxBytes(opening_.input)),
       waiting_(handedOver.has_value()),
       waitingFocus_(opening_.focus) {}
 
@@ -69,12 +69,12 @@ Pressed Form::Press(LinkButton button, std::u16string_view input) {
     return {Utf8ToUtf16(EncodeLink(scheme, AddressToBytes(bytes, Charset::Cp936).data)), {}};
   }
   const DecodedInput decoded = DecodeInput(scheme, bytes);
-  if (decoded.failures.empty() && input == placed_) waiting_ = false;
+  if (decoded.failures.empty() && bytes == placed_) waiting_ = false;
   return {Lines(decoded.addresses), MessageFor(decoded.failures)};
 }
 
 Taken Form::Take(std::u16string_view input, std::u16string_view link) {
-  const bool unchanged = input == placed_;
+  const bool unchanged = BoxBytes(input) == placed_;
   const bool replaces = input.empty() || (unchanged && placedIsOurs_ && !waiting_);
   std::u16string taken(link);
   if (!replaces) {
@@ -85,7 +85,7 @@ Taken Form::Take(std::u16string_view input, std::u16string_view link) {
   if (!(unchanged && waiting_)) waitingFocus_ = DecodeButtonFor(link);
   placedIsOurs_ = replaces || (unchanged && placedIsOurs_);
   waiting_ = true;
-  placed_ = taken;
+  placed_ = BoxBytes(taken);
   return {std::move(taken), waitingFocus_};
 }
 

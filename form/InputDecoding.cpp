@@ -1,8 +1,8 @@
 #include "InputDecoding.h"
 
 #include <linkcoder/CodePage.h>
-#include <linkcoder/Disguises.h>
 #include <linkcoder/LinkFinder.h>
+#include <linkcoder/Percent.h>
 #include <linkcoder/ResultText.h>
 #include <linkcoder/WildLink.h>
 #include <linkcoder/link_schemes.h>

@@ -167,6 +167,16 @@ TEST_F(FormHandover, TheFocusGoesToTheSchemeOfTheFirstLinkWaiting) {
   EXPECT_EQ(Take(kLink1), (Taken{kQQLink1 + u"\r\n" + kLink1, QQ}));
 }
 
+// As Qt's box gives its text back: each line break LF.
+TEST_F(FormHandover, ABoxThatWritesLineBreaksAsLFHoldsTheSameLinks) {
+  Take(kQQLink1);
+  Take(kLink1);
+  EXPECT_EQ(Take(kLink2, kQQLink1 + u"\n" + kLink1),
+            (Taken{kQQLink1 + u"\n" + kLink1 + u"\r\n" + kLink2, QQ}));
+  EXPECT_EQ(Press(QQ).message,
+            Says(u"你输入的不是QQ旋风链！", u"第 2 行：这是 迅雷 链接\r\n第 3 行：这是 迅雷 链接"));
+}
+
 TEST_F(FormHandover, LinksThatFailedStillWait) {
   Take(kQQLink1);
   EXPECT_TRUE(Press(Thunder).message);

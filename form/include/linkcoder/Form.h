@@ -114,9 +114,10 @@ class Form {
 
  private:
   Taken opening_;
-  // The input as the form left it, and what it holds: only the prompt or
-  // links handed over (nothing the user typed), some not yet decoded.
-  std::u16string placed_;
+  // The input as the form left it (as BoxBytes reads it, whichever line
+  // breaks the box writes), and what it holds: only the prompt or links
+  // handed over (nothing the user typed), some not yet decoded.
+  std::string placed_;
   bool placedIsOurs_ = true;
   bool waiting_ = false;
   LinkButton waitingFocus_ = LinkButton::ThunderDecode;
