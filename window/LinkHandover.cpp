@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -94,12 +95,14 @@ void LinkServer::Receive(QLocalSocket& socket) {
 
 std::unique_ptr<LinkServer> ServeOrHandOver(const std::optional<QString>& input) {
   const QString serverName = HandoverServerName();
-  const Handover handover = input ? HandOverLink(serverName, *input) : Handover::NoWindow;
-  if (handover == Handover::Taken) return nullptr;
-  auto server = std::make_unique<LinkServer>(serverName);
-  // Another start may have opened its window meanwhile.
-  if (input && handover == Handover::NoWindow && !server->isListening() &&
-      HandOverLink(serverName, *input) == Handover::Taken)
-    return nullptr;
-  return server;
+  // One start at a time looks for the window and, finding none, becomes it:
+  // two starts at once would each find none. A lock left by a start that
+  // crashed is taken over; one that cannot be had in time is done without.
+  std::optional<QLockFile> lock;
+  if (!serverName.isEmpty()) {
+    lock.emplace(serverName + QLatin1String(".lock"));
+    lock->tryLock(2 * kPatienceMilliseconds);
+  }
+  if (input && HandOverLink(serverName, *input) == Handover::Taken) return nullptr;
+  return std::make_unique<LinkServer>(serverName);
 }
