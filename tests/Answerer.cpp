@@ -17,6 +17,7 @@ bool AnswerMessageBox(SeenMessageBox& seen) {
   QAbstractButton* ok = box->button(QMessageBox::Ok);
   seen = {true,
           box->text(),
+          box->informativeText(),
           box->windowTitle(),
           box->icon(),
           box->standardButtons(),

@@ -20,6 +20,7 @@ class Answerer {
 struct SeenMessageBox {
   bool shown = false;
   QString text;
+  QString detail;  // its informative text
   QString title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;

@@ -17,7 +17,8 @@
 // The box's text as the bytes the window's buttons take: code page 936, each
 // line break CR LF.
 inline std::string BoxBytes(const TMemo& box) {
-  return linkcoder::AddressToBytes(box.Lines(), linkcoder::Charset::Cp936).data;
+  const std::string text = box.PlainText().replace(u'\n', QLatin1String("\r\n")).toStdString();
+  return linkcoder::AddressToBytes(text, linkcoder::Charset::Cp936).data;
 }
 
 inline QString Utf8(std::string_view text) {
@@ -43,10 +44,15 @@ class WindowTest : public testing::Test {
   TMemo& Memo2() { return Find<TMemo>("Memo2"); }
   void Click(const char* button) { QTest::mouseClick(&Find<QPushButton>(button), Qt::LeftButton); }
 
-  // Clicks `button` and returns the message box it showed, answered with OK.
-  SeenMessageBox ClickForMessage(const char* button) {
+  // Clicks `button` and returns the message box it showed, answered with OK;
+  // `output`, when given, takes what the output box showed behind it.
+  SeenMessageBox ClickForMessage(const char* button, QString* output = nullptr) {
     SeenMessageBox seen;
-    const Answerer answerer([&seen] { return AnswerMessageBox(seen); });
+    const Answerer answerer([&] {
+      if (!AnswerMessageBox(seen)) return false;
+      if (output != nullptr) *output = Memo2().toPlainText();
+      return true;
+    });
     Click(button);
     return seen;
   }

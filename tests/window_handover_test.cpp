@@ -70,7 +70,7 @@ class WindowHandover : public WindowTest {
 
 struct HandoverCase {
   QStringList arguments;
-  const char* input;    // the input box after the handover
+  const char* link;     // the line the hand-over adds to the input box
   const char* focused;  // the button Return presses
   const char* decoded;  // what Return gives; nullptr: a message
 };
@@ -87,21 +87,23 @@ const HandoverCase kHandoverCases[] = {
      "Button3",
      "abc"},
     {{Utf8("http://例子.cn/文件.zip")}, "http://例子.cn/文件.zip", "Button1", nullptr},
-    {{QStringLiteral("QQDL://YW"), QStringLiteral("Jj")}, "QQDL://YW Jj", "Button3", nullptr},
+    {{QStringLiteral("QQDL://YWJj"), QStringLiteral("x")}, "QQDL://YWJj x", "Button3", "abc"},
 };
 
+// What the user typed stays: the link comes as a line of its own, and Ctrl+Z takes it back.
 TEST_F(WindowHandover, ASecondStartHandsItsLinkOverAndTheOpenWindowComesToTheFront) {
   for (const HandoverCase& c : kHandoverCases) {
     const std::string name = c.arguments.join(QLatin1Char(' ')).toStdString();
     Memo1().setPlainText(QStringLiteral("typed before"));
-    Memo2().setPlainText(QString());
+    Memo2().setPlainText(QStringLiteral("old address"));
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << name;
 
     EXPECT_EQ(StartAgain(c.arguments), 0) << name;
-    EXPECT_EQ(Memo1().toPlainText().toStdString(), c.input);
+    EXPECT_EQ(Memo1().toPlainText(), QStringLiteral("typed before\n") + Utf8(c.link));
+    EXPECT_EQ(Memo2().toPlainText(), QString()) << name;
     EXPECT_TRUE(QTest::qWaitFor([this] { return form_.isActiveWindow(); })) << name;
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focused) << name;
     SeenMessageBox seen;
@@ -115,10 +117,27 @@ TEST_F(WindowHandover, ASecondStartHandsItsLinkOverAndTheOpenWindowComesToTheFro
     } else {
       EXPECT_TRUE(seen.shown) << name;
     }
-    // What the box held before is an edit away.
     QTest::keyClick(&Memo1(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Memo1().toPlainText(), QStringLiteral("typed before")) << name;
   }
+}
+
+// Links clicked one after another in a browser wait in the input box, and
+// Return decodes them all.
+TEST_F(WindowHandover, LinksHandedOverOneAfterAnotherAreAllTakenAndDecoded) {
+  const QStringList links = {QStringLiteral("thunder://QUFodHRwOi8veC8xLnppcFpa"),
+                             QStringLiteral("thunder://QUFodHRwOi8veC8yLnppcFpa"),
+                             QStringLiteral("thunder://QUFodHRwOi8veC8zLnppcFpa")};
+  Memo1().ReplaceText(QString());  // as a click leaves it
+  for (const QString& link : links) EXPECT_EQ(StartAgain({link}), 0) << link.toStdString();
+  EXPECT_EQ(Memo1().toPlainText(), links.join(u'\n'));
+  EXPECT_EQ(QApplication::focusWidget(), &Find<QPushButton>("Button1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Memo2().toPlainText(),
+            QStringLiteral("http://x/1.zip\nhttp://x/2.zip\nhttp://x/3.zip"));
+  // Decoded, they give way to the next link.
+  EXPECT_EQ(StartAgain({QStringLiteral("qqdl://YWJj")}), 0);
+  EXPECT_EQ(Memo1().toPlainText(), QStringLiteral("qqdl://YWJj"));
 }
 
 // The message box stays in front of the window it blocks, and once it is

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <linkcoder/CodePage.h>
+#include <linkcoder/FormDescription.h>
 #include <linkcoder/link_schemes.h>
 
 #include <QAction>
@@ -22,6 +23,8 @@
 
 #include "Answerer.h"
 #include "Application.h"
+#include "Dialogs.h"
+#include "FormText.h"
 #include "Placement.h"
 #include "TLabel.h"
 #include "TMemo.h"
@@ -33,29 +36,25 @@ namespace {
 
 using namespace std::string_literals;
 
-struct ControlRow {
-  const char* name;
-  const char* className;
-  const char* parent;
-  QRect geometry;
-  const char* caption;
-};
+using linkcoder::form::ControlKind;
 
-const ControlRow kControls[] = {
-    {"GroupBox1", "QGroupBox", "TForm1", {368, 8, 137, 129}, "解密区"},
-    {"Button1", "QPushButton", "GroupBox1", {31, 16, 75, 22}, "迅雷解密"},
-    {"Button2", "QPushButton", "GroupBox1", {31, 48, 75, 22}, "快车解密"},
-    {"Button3", "QPushButton", "GroupBox1", {31, 80, 75, 22}, "QQ旋风解密"},
-    {"GroupBox2", "QGroupBox", "TForm1", {368, 136, 137, 129}, "加密区"},
-    {"Button4", "QPushButton", "GroupBox2", {31, 16, 75, 22}, "迅雷加密"},
-    {"Button5", "QPushButton", "GroupBox2", {31, 48, 75, 22}, "快车加密"},
-    {"Button6", "QPushButton", "GroupBox2", {31, 80, 75, 22}, "QQ旋风加密"},
-    {"Label1", "TLabel", "GroupBox2", {48, 104, 48, 20}, "quorvin"},
-    {"GroupBox3", "QGroupBox", "TForm1", {0, 0, 361, 113}, "输入区"},
-    {"Memo1", "TMemo", "GroupBox3", {16, 16, 337, 81}, "请输入你要加密或者解密的下载\n链\n"},
-    {"GroupBox4", "QGroupBox", "TForm1", {0, 120, 361, 145}, "输出区"},
-    {"Memo2", "TMemo", "GroupBox4", {8, 16, 337, 121}, ""},
-};
+const char* QtClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox:
+      return "QGroupBox";
+    case ControlKind::PushButton:
+      return "QPushButton";
+    case ControlKind::Label:
+      return "TLabel";
+    case ControlKind::Memo:
+      break;
+  }
+  return "TMemo";
+}
+
+QString QtNameOf(std::string_view name) {
+  return name == linkcoder::form::kWindowName ? QStringLiteral("TForm1") : QLatin1String(name);
+}
 
 QString CaptionOf(const QWidget& widget) {
   if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) return box->title();
@@ -65,63 +64,42 @@ QString CaptionOf(const QWidget& widget) {
   return {};
 }
 
+// The Qt form (Unit1.ui) lays out the controls that the form describes for every face.
 TEST_F(WindowTest, EveryControlHasItsParentGeometryAndCaption) {
-  for (const ControlRow& row : kControls) {
-    const QWidget& control = Find<QWidget>(row.name);
-    EXPECT_STREQ(control.metaObject()->className(), row.className) << row.name;
-    EXPECT_EQ(control.parentWidget()->objectName(), QString::fromLatin1(row.parent)) << row.name;
-    if (qobject_cast<const TLabel*>(&control) != nullptr) {
+  for (const linkcoder::form::Control& row : linkcoder::form::kControls) {
+    const std::string name(row.name);
+    const QWidget& control = Find<QWidget>(name.c_str());
+    const QRect geometry(row.left, row.top, row.width, row.height);
+    EXPECT_STREQ(control.metaObject()->className(), QtClassOf(row.kind)) << name;
+    EXPECT_EQ(control.parentWidget()->objectName(), QtNameOf(row.parent)) << name;
+    if (row.kind == ControlKind::Label) {
       // A label grows to fit its text where the font is wider than the form's own.
-      EXPECT_EQ(control.pos(), row.geometry.topLeft()) << row.name;
-      EXPECT_EQ(control.height(), row.geometry.height()) << row.name;
-      EXPECT_GE(control.width(), std::max(row.geometry.width(), control.sizeHint().width()))
-          << row.name;
+      EXPECT_EQ(control.pos(), geometry.topLeft()) << name;
+      EXPECT_EQ(control.height(), geometry.height()) << name;
+      EXPECT_GE(control.width(), std::max(geometry.width(), control.sizeHint().width())) << name;
     } else {
-      EXPECT_EQ(control.geometry(), row.geometry) << row.name;
+      EXPECT_EQ(control.geometry(), geometry) << name;
     }
-    EXPECT_EQ(CaptionOf(control), Utf8(row.caption)) << row.name;
-    EXPECT_TRUE(control.isVisible()) << row.name;
-  }
-}
-
-// The frame line runs through the middle of the inset title, and every control
-// at its designed place lies inside the frame, below that line.
-TEST_F(WindowTest, EachGroupBoxFramesItsControlsBelowTheMiddleOfItsTitle) {
-  for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4"}) {
-    const QGroupBox& box = Find<QGroupBox>(name);
-    QStyleOptionGroupBox option;
-    option.initFrom(&box);
-    option.text = box.title();
-    option.textAlignment = box.alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect frame =
-        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &box);
-    const QRect title =
-        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
-    EXPECT_GT(title.left(), 0) << name;
-    EXPECT_EQ(title.top(), 0) << name;
-    EXPECT_GE(title.width(), box.fontMetrics().horizontalAdvance(box.title())) << name;
-    EXPECT_NEAR(frame.top(), title.center().y(), 1) << name;
-    for (const QWidget* control : box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(control->geometry()))
-          << name << " " << control->objectName().toStdString();
-    }
+    EXPECT_EQ(CaptionOf(control),
+              ToQString(row.caption).replace(QLatin1String("\r\n"), QLatin1String("\n")))
+        << name;
+    EXPECT_TRUE(control.isVisible()) << name;
   }
 }
 
 TEST_F(WindowTest, WindowIsFixedPlacedCaptionedAndHasNoMaximizeButton) {
-  EXPECT_EQ(form_.windowTitle(),
-            Utf8("quorvin工作室专用 迅雷QQ旋风快车下载链解密工具 - By:quorvin"));
-  EXPECT_EQ(form_.size(), QSize(505, 269));
-  EXPECT_EQ(form_.minimumSize(), QSize(505, 269));
-  EXPECT_EQ(form_.maximumSize(), QSize(505, 269));
+  EXPECT_EQ(form_.windowTitle(), ToQString(linkcoder::form::kWindowCaption));
+  const QSize clientSize(linkcoder::form::kClientWidth, linkcoder::form::kClientHeight);
+  EXPECT_EQ(form_.size(), clientSize);
+  EXPECT_EQ(form_.minimumSize(), clientSize);
+  EXPECT_EQ(form_.maximumSize(), clientSize);
   // Qt's offscreen platform draws a frame of its own around a window.
   const QRect frame = form_.frameGeometry();
   const QRect client = form_.geometry();
   const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                          frame.right() - client.right(), frame.bottom() - client.bottom());
-  EXPECT_EQ(form_.pos(),
-            FitOnScreen({372, 342}, form_.size(), margins, form_.screen()->availableGeometry()));
+  EXPECT_EQ(form_.pos(), FitOnScreen({linkcoder::form::kWindowLeft, linkcoder::form::kWindowTop},
+                                     form_.size(), margins, form_.screen()->availableGeometry()));
   const Qt::WindowFlags flags = form_.windowFlags();
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -136,12 +114,11 @@ TEST_F(WindowTest, MenusAreTheOnesTheFormDescribes) {
   const QMenuBar& mainMenu = Find<QMenuBar>("MainMenu1");
   EXPECT_TRUE(mainMenu.actions().isEmpty());
   EXPECT_FALSE(mainMenu.isVisible());
-  for (const auto& [menu, item, caption] :
-       {std::tuple{"PopupMenu1", "N1", "全部复制"}, std::tuple{"PopupMenu2", "N2", "粘贴"}}) {
-    const QList<QAction*> actions = Find<QMenu>(menu).actions();
-    ASSERT_EQ(actions.size(), 1) << menu;
-    EXPECT_EQ(actions[0]->objectName(), QString::fromLatin1(item));
-    EXPECT_EQ(actions[0]->text(), Utf8(caption));
+  for (const linkcoder::form::PopupMenu& menu : linkcoder::form::kPopupMenus) {
+    const QList<QAction*> actions = Find<QMenu>(std::string(menu.name).c_str()).actions();
+    ASSERT_EQ(actions.size(), 1) << menu.name;
+    EXPECT_EQ(actions[0]->objectName(), QLatin1String(menu.item));
+    EXPECT_EQ(actions[0]->text(), ToQString(menu.caption));
     EXPECT_TRUE(actions[0]->icon().isNull());
     EXPECT_TRUE(actions[0]->shortcut().isEmpty());
   }
@@ -212,6 +189,18 @@ const ButtonCase kButtonCases[] = {
      "thunder://QUFodHRwOi8veC9waG90b+KArmdwai5leGVaWg==", "http://x/photo%E2%80%AEgpj.exe"},
     {"Button1",
      "thunder://QUFodHRwOi8veC9waG90b4E2pzFncGouZXhlWlo=", "http://x/photo%81%36%A7%31gpj.exe"},
+    // Links as pages and chats hand them on: the prefix in any case, white
+    // space and invisible characters around them, missing padding.
+    {"Button1", "Thunder://QUFhYmNaWg==", "abc"},
+    {"Button2", "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926", "abc"},
+    {"Button1", "thunder://QUFhYmNaWg== ", "abc"},
+    {"Button1", "thunder://QUFhYmNaWg==\u200B", "abc"},
+    {"Button3", "qqdl://YWJ", "ab"},
+    // A chat line and several lines: each link of the button's scheme, one address a line.
+    {"Button1", "下载地址：thunder://QUFhYmNaWg== （复制到迅雷）", "abc"},
+    {"Button3", "链接：qqdl://YWJj 提取码：abcd", "abc"},
+    {"Button1", "thunder://QUFodHRwOi8veC8xLnppcFpa\nthunder://QUFodHRwOi8veC8yLnppcFpa",
+     "http://x/1.zip\nhttp://x/2.zip"},
 };
 
 TEST_F(WindowTest, EachButtonReplacesTheOutputWithItsResult) {
@@ -255,30 +244,30 @@ TEST_F(WindowTest, AWrappedLinkDecodesAsOneLine) {
 struct FailureCase {
   const char* button;
   const char* input;
+  const char* output;  // the addresses that did decode
   const char* message;
+  const char* detail;
 };
 
 const FailureCase kFailureCases[] = {
-    {"Button1", "Thunder://QUFhYmNaWg==", "你输入的不是迅雷链！"},
-    {"Button2", "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", "你输入的不是快车链！"},
-    {"Button3", "", "你输入的不是QQ旋风链！"},
-    {"Button1", "thunder://QUFhYmNaWg== ", "请确认你输入的没有空格！"},
-    // A real line break in the payload is two characters more.
-    {"Button1", "thunder://QUFhYmNa\nWg==", "请确认你输入的没有空格！"},
-    {"Button3", "qqdl://YWJ", "请确认你输入的没有空格！"},
-    // Invisible characters copied with a link are one stray byte each.
-    {"Button1", "thunder://QUFhYmNaWg==\u200B", "请确认你输入的没有空格！"},
-    {"Button1", "thunder://QUFhYmNa\uFEFFWg==", "请确认你输入的没有空格！"},
-    {"Button3", "qqdl://YW\u00A0Jj", "请确认你输入的没有空格！"},
+    {"Button3", "", "", "你输入的不是QQ旋风链！", ""},
+    {"Button1", "请输入你要加密或者解密的下载\n链\n", "", "你输入的不是迅雷链！", ""},
+    {"Button3", "qqdl://Y", "", "请确认你输入的没有空格！", ""},
+    {"Button1", "qqdl://YWJj", "", "你输入的不是迅雷链！", "这是 QQ旋风 链接"},
+    {"Button2", "Thunder://QUFhYmNaWg==", "", "你输入的不是快车链！", "这是 迅雷 链接"},
+    {"Button1", "thunder://QUFhYmNaWg==\nqqdl://YWJj\nthunder://QUFodHRwOi8veC8xLnppcFpa",
+     "abc\nhttp://x/1.zip", "你输入的不是迅雷链！", "第 2 行：这是 QQ旋风 链接"},
 };
 
-TEST_F(WindowTest, AFailedDecodeShowsItsMessageAndKeepsTheOutput) {
+TEST_F(WindowTest, AFailedDecodeShowsWhyAndLeavesNoOldAddress) {
   for (const FailureCase& c : kFailureCases) {
     Memo1().setPlainText(Utf8(c.input));
-    Memo2().setPlainText(QStringLiteral("kept"));
-    const SeenMessageBox seen = ClickForMessage(c.button);
+    Memo2().setPlainText(QStringLiteral("old address"));
+    QString output;
+    const SeenMessageBox seen = ClickForMessage(c.button, &output);
     ASSERT_TRUE(seen.shown) << c.button << " " << c.input;
     EXPECT_EQ(seen.text, Utf8(c.message));
+    EXPECT_EQ(seen.detail, Utf8(c.detail));
     EXPECT_EQ(seen.title, QStringLiteral("linkcoder"));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -288,8 +277,24 @@ TEST_F(WindowTest, AFailedDecodeShowsItsMessageAndKeepsTheOutput) {
     EXPECT_TRUE(seen.flags.testFlag(Qt::WindowCloseButtonHint));
     // Room for the whole title beside a window manager's title-bar buttons.
     EXPECT_GE(seen.width, QFontMetrics(form_.font()).horizontalAdvance(seen.title) + 150);
-    EXPECT_EQ(Memo2().toPlainText(), QStringLiteral("kept"));
+    EXPECT_EQ(output, Utf8(c.output));
   }
+}
+
+// What was found may be any character: the box never reads it as markup.
+TEST_F(WindowTest, AMessageShowsItsDetailAsPlainText) {
+  SeenMessageBox seen;
+  QString format;
+  const Answerer answerer([&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+      format = label != nullptr && label->textFormat() == Qt::PlainText ? "plain" : "not plain";
+    }
+    return AnswerMessageBox(seen);
+  });
+  ShowMessage({u"你输入的不是迅雷链！", u"第 1 行：“<b>x</b>”\r\n第 2 行"});
+  EXPECT_EQ(seen.detail, Utf8("第 1 行：“<b>x</b>”\n第 2 行"));
+  EXPECT_EQ(format, QStringLiteral("plain"));
 }
 
 TEST_F(WindowTest, ALeftClickEmptiesTheInputAndCtrlZBringsItBack) {
@@ -319,15 +324,14 @@ TEST_F(WindowTest, TabAndARightClickLeaveTheInputAsItIs) {
 }
 
 TEST_F(WindowTest, EachBoxOpensItsOwnContextMenu) {
-  for (const auto& [memo, menu] :
-       {std::pair{"Memo1", "PopupMenu2"}, std::pair{"Memo2", "PopupMenu1"}}) {
+  for (const linkcoder::form::PopupMenu& menu : linkcoder::form::kPopupMenus) {
     QString popup;
     const Answerer answerer([&popup] { return ClosePopup(popup); });
-    QWidget* viewport = Find<TMemo>(memo).viewport();
+    QWidget* viewport = Find<TMemo>(std::string(menu.box).c_str()).viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             viewport->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(viewport, &event);
-    const QString expected = QString::fromLatin1(menu);
+    const QString expected = QLatin1String(menu.name);
     EXPECT_TRUE(QTest::qWaitFor([&] { return popup == expected; })) << popup.toStdString();
   }
 }

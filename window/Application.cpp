@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include <linkcoder/link_schemes.h>
+#include <linkcoder/Form.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
-#include "LineText.h"
+#include "FormText.h"
 #include "version.h"
 
 void NameApplication() {
@@ -30,10 +31,11 @@ void TranslateQtIntoChinese() {
 }
 
 std::optional<QString> StartingInput(const QStringList& arguments) {
-  if (arguments.isEmpty()) return std::nullopt;
-  if (arguments.size() > 1) return arguments.join(QLatin1Char(' '));
-  return QString::fromStdString(
-      linkcoder::SpellLinkPrefix(WithLoneSurrogatesReplaced(arguments.front()).toStdString()));
+  std::vector<std::u16string> texts;
+  for (const QString& argument : arguments) texts.emplace_back(ViewOf(argument));
+  const std::optional<std::u16string> text = linkcoder::form::HandedOverText(texts);
+  if (!text) return std::nullopt;
+  return ToQString(*text);
 }
 
 std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {

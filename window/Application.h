@@ -16,9 +16,7 @@ void NameApplication();
 void TranslateQtIntoChinese();
 
 // What the input box starts with for the program's arguments (without the
-// program's name): nothing but the prompt without any; one argument as it
-// is, with a link prefix in the schemes' own spelling; more than one joined
-// by spaces, as they were typed.
+// program's name), as linkcoder::form::HandedOverText makes it.
 std::optional<QString> StartingInput(const QStringList& arguments);
 
 // For --help and --version (and their short forms): prints the usage or the

@@ -39,14 +39,6 @@ QString TMemo::TextBetween(int from, int to) const { return LinesBetween(*docume
 
 QString TMemo::PlainText() const { return TextBetween(0, document()->characterCount() - 1); }
 
-std::string TMemo::LinesOf(const QString& text) {
-  QString lines = text;
-  lines.replace(u'\n', QLatin1String("\r\n"));
-  return lines.toStdString();
-}
-
-std::string TMemo::Lines() const { return LinesOf(PlainText()); }
-
 void TMemo::ShowResult(const QString& text) {
   ReplaceText(text);
   replaced_.reset();

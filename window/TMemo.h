@@ -1,5 +1,4 @@
-// A multi-line edit box whose text the window's handlers take with CR LF line
-// breaks; a click signal and a replaceable context menu.
+// A multi-line edit box with a click signal and a replaceable context menu.
 //
 // Qt lays out and measures a paragraph as a whole, on every blink of the
 // caret too, so a long line is held as pieces of at most kPieceLength
@@ -10,8 +9,6 @@
 
 #include <QPlainTextEdit>
 #include <memory>
-#include <string>
-#include <string_view>
 
 class QMenu;
 
@@ -24,11 +21,6 @@ class TMemo : public QPlainTextEdit {
   explicit TMemo(QWidget* parent = nullptr);
   ~TMemo() override;
 
-  // The whole text as UTF-8, each line break CR LF, as the window's handlers
-  // take it.
-  std::string Lines() const;
-  // `text` so, each "\n" CR LF.
-  static std::string LinesOf(const QString& text);
   // The whole text as the user sees it, each line break "\n".
   QString PlainText() const;
 

@@ -1,70 +1,52 @@
 #include "Unit1.h"
 
-#include <linkcoder/CodePage.h>
-#include <linkcoder/ResultText.h>
-#include <linkcoder/link_schemes.h>
+#include <linkcoder/FormDescription.h>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QUrl>
-#include <string>
 
 #include "Dialogs.h"
+#include "FormText.h"
 #include "GroupBoxStyle.h"
 #include "Placement.h"
 #include "TMemo.h"
 #include "ui_Unit1.h"
 
+using linkcoder::form::LinkButton;
+
 namespace {
 
-constexpr auto kAuthorAddress = "https://quorvin.example/";
-
-// The box's text as the bytes the window works on: code page 936, each line
-// break CR LF; for a link, each character that code page 936 lacks one "?".
-std::string AddressBytes(const TMemo& box) {
-  return linkcoder::AddressToBytes(box.Lines(), linkcoder::Charset::Cp936).data;
-}
-std::string LinkBytes(const QString& text) {
-  return linkcoder::LinkToBytes(TMemo::LinesOf(text), linkcoder::Charset::Cp936);
+std::optional<std::u16string> TextOf(const std::optional<QString>& text) {
+  if (!text) return std::nullopt;
+  return std::u16string(ViewOf(*text));
 }
 
 }  // namespace
 
-struct TForm1::ButtonAction {
-  QPushButton* Ui::TForm1::*button;
-  void (TForm1::*handler)();
-  const linkcoder::LinkScheme& scheme;
-  bool decodes;  // else it encodes
-};
-
-const TForm1::ButtonAction TForm1::kButtons[6] = {
-    {&Ui::TForm1::Button1, &TForm1::Button1Click, linkcoder::Thunder, true},
-    {&Ui::TForm1::Button2, &TForm1::Button2Click, linkcoder::FlashGet, true},
-    {&Ui::TForm1::Button3, &TForm1::Button3Click, linkcoder::QQXuanfeng, true},
-    {&Ui::TForm1::Button4, &TForm1::Button4Click, linkcoder::Thunder, false},
-    {&Ui::TForm1::Button5, &TForm1::Button5Click, linkcoder::FlashGet, false},
-    {&Ui::TForm1::Button6, &TForm1::Button6Click, linkcoder::QQXuanfeng, false},
-};
-
-TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
+TForm1::TForm1(const std::optional<QString>& handedOver, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TForm1>()) {
+      ui(std::make_unique<Ui::TForm1>()),
+      form_(TextOf(handedOver)) {
   ui->setupUi(this);
   auto* groupBoxStyle = new GroupBoxStyle;
   groupBoxStyle->setParent(this);  // after the boxes, so it outlives them
   for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(groupBoxStyle);
-  if (input) ui->Memo1->StartWith(*input);
-  PlaceOnScreen(*this, QPoint(372, 342));
+  if (handedOver) ui->Memo1->StartWith(ToQString(form_.Opening().input));
+  PlaceOnScreen(*this, QPoint(linkcoder::form::kWindowLeft, linkcoder::form::kWindowTop));
   ui->Memo1->SetPopupMenu(ui->PopupMenu2);
   ui->Memo2->SetPopupMenu(ui->PopupMenu1);
-  DecodeButtonFor(ui->Memo1->PlainText()).setFocus();
+  ButtonOf(form_.Opening().focus).setFocus();
 
-  for (const ButtonAction& action : kButtons) {
-    connect((*ui).*action.button, &QPushButton::clicked, this, action.handler);
-  }
+  connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(ui->Memo1, &TMemo::Click, this, &TForm1::Memo1Click);
   connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
   connect(ui->N2, &QAction::triggered, this, &TForm1::N2Click);
@@ -73,9 +55,15 @@ TForm1::TForm1(const std::optional<QString>& input, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+QPushButton& TForm1::ButtonOf(LinkButton button) const {
+  return *findChild<QPushButton*>(QLatin1String(linkcoder::form::ControlNameOf(button)));
+}
+
 void TForm1::TakeLink(const QString& link) {
-  ui->Memo1->ReplaceText(link);
-  DecodeButtonFor(ui->Memo1->PlainText()).setFocus();
+  const linkcoder::form::Taken taken = form_.Take(ViewOf(ui->Memo1->PlainText()), ViewOf(link));
+  ui->Memo1->ReplaceText(ToQString(taken.input));
+  ui->Memo2->ShowResult({});
+  ButtonOf(taken.focus).setFocus();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   // A message box still open stays in front of the window it blocks.
   QWidget* front = QApplication::activeModalWidget();
@@ -84,35 +72,18 @@ void TForm1::TakeLink(const QString& link) {
   front->activateWindow();
 }
 
-QPushButton& TForm1::DecodeButtonFor(const QString& text) const {
-  const linkcoder::LinkScheme* scheme = linkcoder::FindLinkScheme(LinkBytes(text));
-  for (const ButtonAction& action : kButtons) {
-    if (action.decodes && &action.scheme == scheme) return *((*ui).*action.button);
-  }
-  return *ui->Button1;
+void TForm1::Press(LinkButton button) {
+  const linkcoder::form::Pressed pressed = form_.Press(button, ViewOf(ui->Memo1->PlainText()));
+  ui->Memo2->ShowResult(ToQString(pressed.output));
+  if (pressed.message) ShowMessage(*pressed.message);
 }
 
-void TForm1::Press(const ButtonAction& action) {
-  if (!action.decodes) {
-    ui->Memo2->ShowResult(QString::fromStdString(
-        linkcoder::ResultText(linkcoder::EncodeLink(action.scheme, AddressBytes(*ui->Memo1)))));
-    return;
-  }
-  const linkcoder::LinkDecodeResult result =
-      linkcoder::DecodeLink(action.scheme, LinkBytes(ui->Memo1->PlainText()));
-  if (result.status != linkcoder::LinkDecodeStatus::Decoded) {
-    ShowMessage(result.message);  // the output box keeps its text
-    return;
-  }
-  ui->Memo2->ShowResult(QString::fromStdString(linkcoder::ResultText(result.bytes)));
-}
-
-void TForm1::Button1Click() { Press(kButtons[0]); }
-void TForm1::Button2Click() { Press(kButtons[1]); }
-void TForm1::Button3Click() { Press(kButtons[2]); }
-void TForm1::Button4Click() { Press(kButtons[3]); }
-void TForm1::Button5Click() { Press(kButtons[4]); }
-void TForm1::Button6Click() { Press(kButtons[5]); }
+void TForm1::Button1Click() { Press(LinkButton::ThunderDecode); }
+void TForm1::Button2Click() { Press(LinkButton::FlashGetDecode); }
+void TForm1::Button3Click() { Press(LinkButton::QQXuanfengDecode); }
+void TForm1::Button4Click() { Press(LinkButton::ThunderEncode); }
+void TForm1::Button5Click() { Press(LinkButton::FlashGetEncode); }
+void TForm1::Button6Click() { Press(LinkButton::QQXuanfengEncode); }
 
 // Ctrl+Z brings the text back.
 void TForm1::Memo1Click() { ui->Memo1->ReplaceText({}); }
@@ -124,4 +95,6 @@ void TForm1::N1Click() {
 
 void TForm1::N2Click() { ui->Memo1->PasteFromClipboard(); }
 
-void TForm1::Label1Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kAuthorAddress))); }
+void TForm1::Label1Click() {
+  QDesktopServices::openUrl(QUrl(ToQString(linkcoder::form::kAuthorAddress)));
+}

@@ -1,12 +1,20 @@
-// The program's one window: input box, output box, the six link buttons, the
-// editing aids and the author label.
+// The program's one window, the Qt face of the form (linkcoder::form::Form):
+// it lays out the input box, the output box, the six link buttons, the
+// editing aids and the author label, and passes the user's actions on.
 #pragma once
+
+#include <linkcoder/Form.h>
+
+// moc cannot parse the coder's concepts, and needs nothing of them.
+#ifndef Q_MOC_RUN
+#include <linkcoder/CoderMIME.h>
+#endif
 
 #include <QWidget>
 #include <memory>
 #include <optional>
 
-#include "CoderMIME.h"
+class QPushButton;
 
 namespace Ui {
 class TForm1;
@@ -16,16 +24,18 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // `input`, when given, takes the place of the prompt in the input box. The
-  // focus starts on the decode button of the input's scheme, as decoding
-  // without a scheme finds it, so that Return decodes it; else on 迅雷解密.
-  explicit TForm1(const std::optional<QString>& input = std::nullopt, QWidget* parent = nullptr);
+  // `handedOver`, when given, takes the place of the prompt in the input box.
+  // The focus starts on the decode button of its first link's scheme, so that
+  // Return decodes it; else on 迅雷解密.
+  explicit TForm1(const std::optional<QString>& handedOver = std::nullopt,
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
  public slots:
-  // A link that a later start of the program hands over: it goes into the
-  // input box as an edit (Ctrl+Z brings back what it replaced), the window
-  // comes to the front, and the focus goes to the decode button of its scheme.
+  // A link that a later start of the program hands over: the form puts it
+  // into the input box as an edit (Ctrl+Z takes it back), the output box
+  // empties, the window comes to the front, and the focus goes to the decode
+  // button of the first link waiting.
   void TakeLink(const QString& link);
 
  private slots:
@@ -41,14 +51,11 @@ class TForm1 : public QWidget {
   void Label1Click();
 
  private:
-  // What one of the six link buttons does: which scheme, which way.
-  struct ButtonAction;
-  static const ButtonAction kButtons[6];
-  void Press(const ButtonAction& action);
-  // The decode button of the scheme that `text` starts with, else 迅雷解密.
-  class QPushButton& DecodeButtonFor(const QString& text) const;
+  void Press(linkcoder::form::LinkButton button);
+  QPushButton& ButtonOf(linkcoder::form::LinkButton button) const;
 
   std::unique_ptr<Ui::TForm1> ui;
   linkcoder::TEncoderMIME EncoderMIME1;
   linkcoder::TDecoderMIME DecoderMIME1;
+  linkcoder::form::Form form_;
 };
