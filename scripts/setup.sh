@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # end-to-end test under a real X server
-  xvfb xdotool xclip x11-apps x11-utils imagemagick xauth openbox
+  xvfb xdotool xclip x11-apps x11-utils imagemagick xauth openbox xdg-utils
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # desktop integration, the Debian packages and their checks

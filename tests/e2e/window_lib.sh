@@ -10,7 +10,15 @@ fail() {
   exit 1
 }
 
-pause() { sleep 0.4; }
+# Waits until the command succeeds, for at most ten seconds, looking every
+# 50 ms; fails when it never does.
+wait_until() {
+  for _ in $(seq 1 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
 
 # Windows started here, ended when the test ends however it ends.
 started=()
