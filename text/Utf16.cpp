@@ -1,7 +1,7 @@
 #include <linkcoder/Utf16.h>
 #include <linkcoder/Utf8.h>
 
-#include <cstdint>
+#include "CodePoints.h"
 
 namespace linkcoder {
 namespace {
@@ -10,34 +10,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void AppendUtf8(char32_t c, std::string& out) {
-  const auto byte = [&out](char32_t value) { out += static_cast<char>(value); };
-  if (c < 0x80) {
-    byte(c);
-  } else if (c < 0x800) {
-    byte(0xC0 | c >> 6);
-    byte(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    byte(0xE0 | c >> 12);
-    byte(0x80 | (c >> 6 & 0x3F));
-    byte(0x80 | (c & 0x3F));
-  } else {
-    byte(0xF0 | c >> 18);
-    byte(0x80 | (c >> 12 & 0x3F));
-    byte(0x80 | (c >> 6 & 0x3F));
-    byte(0x80 | (c & 0x3F));
-  }
-}
-
-// The value of the valid UTF-8 sequence of `length` bytes at `at`.
-char32_t Utf8Value(std::string_view text, std::size_t at, std::size_t length) {
-  constexpr std::uint8_t kLeadMasks[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  char32_t c = static_cast<std::uint8_t>(text[at]) & kLeadMasks[length];
-  for (std::size_t i = 1; i < length; ++i)
-    c = c << 6 | (static_cast<std::uint8_t>(text[at + i]) & 0x3F);
-  return c;
-}
 
 }  // namespace
 
@@ -63,7 +35,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = Utf8SequenceLength(text, at);
-    const char32_t c = length == 0 ? kReplacement : Utf8Value(text, at, length);
+    const char32_t c = length == 0 ? kReplacement : CodePointOf(text.substr(at), length);
     if (c < 0x10000) {
       out += static_cast<char16_t>(c);
     } else {
