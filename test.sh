@@ -42,7 +42,7 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S browser -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLINKCODER_WERROR=ON \
   -DLINKCODER_NATIVE_BUILD="$(realpath "$build")"
 cmake --build "$wasm"
-ctest --test-dir "$wasm" --output-on-failure
+ctest --test-dir "$wasm" --output-on-failure -j "$(nproc)"
 
 sanitized=${LINKCODER_SANITIZED_BUILD_DIR:-build-asan}
 CC=clang CXX=clang++ cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -25,12 +25,16 @@ packages=(
   hyperfine time
   # the downloader that scan --format aria2 feeds, tested for real
   aria2
-  # the library in WebAssembly, the browser extension and its tests in a real browser
-  emscripten nodejs chromium jq zip
+  # the library in WebAssembly, the browser extension and its tests in real browsers
+  emscripten nodejs chromium firefox-esr jq zip
   # the Windows programs, cross-built (the posix thread model, for std::thread), their
   # installer, and wine to test them (64-bit only: Debian has no i386 here)
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis wine wine64
 )
+# npm, for the browser tests' packages (their own Node.js among them), unless
+# the Node.js installed already brings one: Debian's npm conflicts with such a
+# Node.js package.
+command -v npm > /dev/null || packages+=(npm)
 if [ "${1:-}" = names-bench ]; then
   packages+=(
     # Chinese words, simplified (jieba's dictionary) and traditional (OpenCC)
@@ -44,7 +48,8 @@ elif [ $# -gt 0 ]; then
   exit 2
 fi
 
-# The browser tests' npm packages, as the lock file pins them.
+# The browser tests' npm packages, as the lock file pins them, with the Node.js
+# they run on (puppeteer-core needs 22.12 or later; Debian 12's is 18).
 install_node_modules() {
   local browser
   browser="$(dirname "$0")/../browser"

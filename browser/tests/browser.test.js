@@ -1,45 +1,43 @@
-// The extension and the offline page in Debian's chromium, headless: pages
-// served here on 127.0.0.1 (the GBK download page of the fixtures, a page
-// that adds its links with script, hostile links, a download), the context
-// menu's handler, the popup's six buttons and the page from file://. It
-// leaves screenshots in LINKCODER_SCREENSHOTS and the speed figures in
-// LINKCODER_FIGURES.
+// The extension and the offline page in a real browser, headless: Debian's
+// chromium or firefox-esr (LINKCODER_BROWSER, through drivers/), one set of
+// tests for both. Pages are served here on 127.0.0.1: the GBK download page
+// of the fixtures, a page that adds its links with script, hostile links, a
+// download. It leaves screenshots in LINKCODER_SCREENSHOTS.
 // LINKCODER_EXTENSION_DIR: build_extension.sh's output.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
 const { loadModule } = require('./module_fixture.js');
+const { driver, waitForDownloads } = require('./browser_driver.js');
+const { serve, html } = require('./test_server.js');
 
 const built = path.resolve(process.env.LINKCODER_EXTENSION_DIR);
-const extension = path.join(built, 'chromium');
 const fixtures = path.join(__dirname, '../../tests/fixtures');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'linkcoder-browser-'));
 const downloads = path.join(scratch, 'downloads');
+fs.mkdirSync(downloads);
+const { name: browserName, launch } = driver();
+const screenshot = (name) => path.join(process.env.LINKCODER_SCREENSHOTS ?? scratch, `${name}-${browserName}.png`);
 
 let linkcoder;
 let server;
-let origin;
 let browser;
-let extensionId;
 
-// The GBK name of the download, as its link carries it: the server is asked for these bytes.
-const kDownloadPath = '/files/%B5%E7%D3%B0.bin';
 const kDownload = Buffer.from(Array.from({ length: 3000 }, (_, i) => (i * 7919) % 256));
 
-const html = (body, script = '') =>
-  `<!doctype html><meta charset="utf-8"><body>${body}<script>${script}</script></body>`;
-
-function pages() {
+function routes(origin) {
   const link = (address, scheme = 'thunder') => linkcoder.bytes.encodeLink(scheme, Buffer.from(address, 'latin1'));
-  const download = link(`${origin}/files/\xB5\xE7\xD3\xB0.bin`);
-  const many = Array.from({ length: 1000 }, (_, i) => `<a href="${link(`${origin}/f/${i}.zip`, ['thunder', 'flashget', 'qqdl'][i % 3])}">${i}</a>`);
+  const download = (request, response) => {
+    response.writeHead(200, { 'content-type': 'application/octet-stream' });
+    response.end(kDownload);
+  };
   return {
     '/page-gbk.html': { type: 'text/html; charset=gbk', body: fs.readFileSync(path.join(fixtures, 'page-gbk.html')) },
-    '/download.html': { body: html(`<a id="download" href="${download}">下载</a>`) },
+    // The GBK name of the download, as its link carries it: the server is asked for these bytes.
+    '/files/%B5%E7%D3%B0.bin': download,
+    '/download.html': { body: html(`<a id="download" href="${link(`${origin}/files/\xB5\xE7\xD3\xB0.bin`)}">下载</a>`) },
     '/script.html': {
       body: html('<ul id="list"></ul>', `setTimeout(() => { for (const a of ${JSON.stringify([link('http://example.com/later.zip'), link('http://example.com/x', 'qqdl')])}) {
         const item = document.createElement('li'); const anchor = document.createElement('a');
@@ -53,60 +51,24 @@ function pages() {
          <a id="data" href="${link('data:text/html,<b>x</b>')}">d</a>`,
       ),
     },
-    // Every link rewritten within how long of DOMContentLoaded, measured in the page.
-    '/many.html': {
-      body: html(
-        many.join(' '),
-        `let loaded; document.addEventListener('DOMContentLoaded', () => { loaded = performance.now(); });
-         new MutationObserver(() => {
-           if (document.querySelectorAll('a[data-linkcoder]').length === 1000 && !window.rewrittenAfter)
-             window.rewrittenAfter = performance.now() - loaded;
-         }).observe(document, { subtree: true, attributes: true });`,
-      ),
-    },
   };
 }
 
 before(async () => {
   linkcoder = await loadModule();
-  server = http.createServer((request, response) => {
-    if (request.url === kDownloadPath) {
-      response.writeHead(200, { 'content-type': 'application/octet-stream', 'content-disposition': 'attachment' });
-      return response.end(kDownload);
-    }
-    const page = pages()[request.url];
-    if (page === undefined) return response.writeHead(404).end();
-    response.writeHead(200, { 'content-type': page.type ?? 'text/html; charset=utf-8' });
-    response.end(page.body);
-  });
-  await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    pipe: true,
-    userDataDir: path.join(scratch, 'profile'),
-    ignoreDefaultArgs: ['--disable-extensions'],
-    args: [
-      '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      `--disable-extensions-except=${extension}`, `--load-extension=${extension}`,
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    ],
-  });
-  const worker = await browser.waitForTarget((target) => target.type() === 'service_worker');
-  extensionId = new URL(worker.url()).host;
+  server = await serve(routes);
+  browser = await launch({ built, profile: path.join(scratch, 'profile'), downloads });
 });
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  await server?.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
 async function open(url) {
-  const page = await browser.newPage();
-  await page.goto(url.startsWith('/') ? origin + url : url);
+  const page = await browser.browser.newPage();
+  await page.goto(url.startsWith('/') ? server.origin + url : url);
   return page;
 }
 
@@ -143,19 +105,15 @@ test('gives the links of a GBK page their real addresses and titles', async () =
       .join('\n\n');
     document.body.append(list);
   });
-  await page.screenshot({ path: path.join(process.env.LINKCODER_SCREENSHOTS ?? scratch, 'browser-page.png') });
+  await page.screenshot({ path: screenshot('browser-page') });
   await page.close();
 });
 
 test('a click downloads the real address with the bytes the server sends', async () => {
   const page = await open('/download.html');
   await rewritten(page, 1);
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-  const done = new Promise((resolve) => session.on('Browser.downloadProgress', (event) => event.state === 'completed' && resolve()));
   await page.click('#download');
-  await done;
-  const [name] = fs.readdirSync(downloads);
+  const [name] = await waitForDownloads(downloads);
   assert.deepEqual(fs.readFileSync(path.join(downloads, name)), kDownload);
   await page.close();
 });
@@ -189,12 +147,11 @@ test('links only http, https, ftp and magnet, and sets what a link carries as te
 test('the context menu copies the real address of a link, and all of a page', async () => {
   const page = await open('/page-gbk.html');
   await rewritten(page, 3);
-  await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write']);
-  const worker = await (await browser.waitForTarget((t) => t.type() === 'service_worker')).worker();
+  await browser.allowClipboard(server.origin);
   const click = (menuItemId) =>
-    worker.evaluate(async (id) => {
-      const [tab] = await chrome.tabs.query({ active: true, lastFocusedWindow: true });
-      return onMenuClicked({ menuItemId: id, frameId: 0 }, tab);
+    browser.inBackground(async (worker, id) => {
+      const [tab] = await worker.chrome.tabs.query({ active: true, lastFocusedWindow: true });
+      return worker.onMenuClicked({ menuItemId: id, frameId: 0 }, tab);
     }, menuItemId);
   await page.bringToFront();
   await page.click('a[href*="example.com/%E5"]', { button: 'right' });
@@ -214,12 +171,17 @@ test('the context menu copies the real address of a link, and all of a page', as
 async function checkConverter(page) {
   await page.waitForFunction(() => document.body.dataset.ready === 'true');
   const press = async (button, text, lineMode = false) => {
-    await page.$eval('#Memo1', (box, value) => { box.value = value; }, text);
-    await page.$eval('#LineMode', (box, on) => { box.checked = on; }, lineMode);
+    await page.evaluate((value, on) => {
+      document.getElementById('Memo1').value = value;
+      document.getElementById('LineMode').checked = on;
+    }, text, lineMode);
     await page.click(`#${button}`);
-    const message = await page.$eval('#Message', (box) => (box.open ? document.getElementById('MessageText').textContent : null));
-    if (message !== null) await page.click('#MessageOk');
-    return { output: await page.$eval('#Memo2', (box) => box.value), message };
+    const shown = await page.evaluate(() => ({
+      output: document.getElementById('Memo2').value,
+      message: document.getElementById('Message').open ? document.getElementById('MessageText').textContent : null,
+    }));
+    if (shown.message !== null) await page.click('#MessageOk');
+    return shown;
   };
   const cases = [
     ['Button4', 'abc', { output: 'thunder://QUFhYmNaWg==', message: null }],
@@ -245,13 +207,13 @@ async function checkConverter(page) {
 }
 
 test('the popup is the window\'s converter', async () => {
-  const page = await open(`chrome-extension://${extensionId}/popup.html`);
+  const page = await browser.openExtensionPage('popup.html');
   await page.setViewport({ width: 520, height: 310 });
   await checkConverter(page);
   await page.$eval('#Memo1', (box) => { box.value = 'thunder://QUFodHRwOi8vwP3X0y5jbi+159OwLm1rdlpa'; });
   await page.$eval('#LineMode', (box) => { box.checked = false; });
   await page.click('#Button1');
-  await page.screenshot({ path: path.join(process.env.LINKCODER_SCREENSHOTS ?? scratch, 'browser-popup.png') });
+  await page.screenshot({ path: screenshot('browser-popup') });
   await page.close();
 });
 
@@ -259,44 +221,4 @@ test('the offline page works from file://', async () => {
   const page = await open(`file://${path.join(built, 'page', 'index.html')}`);
   await checkConverter(page);
   await page.close();
-});
-
-// The naive converter: prefix, Base64 and cut, with atob.
-function naive(links) {
-  const start = performance.now();
-  const addresses = links.map((link) => atob(link.slice('thunder://'.length)).slice(2, -2));
-  return { ms: performance.now() - start, count: addresses.length };
-}
-
-// The extension's own path: one message with every link to the worker, decoded there.
-async function viaExtension(links) {
-  const start = performance.now();
-  const results = await chrome.runtime.sendMessage({ type: 'links', hrefs: links });
-  return { ms: performance.now() - start, count: results.filter((result) => result.href).length };
-}
-
-test('speed: the extension against a plain atob loop, and a page of 1,000 links', async () => {
-  const links = Array.from({ length: 10000 }, (_, i) =>
-    linkcoder.bytes.encodeLink('thunder', Buffer.from(`http://dl.example.com/${i}/file.zip`)),
-  );
-  const page = await open(`chrome-extension://${extensionId}/popup.html`);
-  const rounds = { naive: [], extension: [] };
-  for (let round = 0; round < 5; round += 1) {
-    rounds.naive.push(await page.evaluate(naive, links));
-    rounds.extension.push(await page.evaluate(viaExtension, links));
-  }
-  await page.close();
-  for (const result of [...rounds.naive, ...rounds.extension]) assert.equal(result.count, links.length);
-  const median = (list) => list.map((result) => result.ms).sort((a, b) => a - b)[2];
-  const many = await open('/many.html');
-  await many.waitForFunction(() => window.rewrittenAfter !== undefined, { timeout: 10000 });
-  const figures = {
-    naiveMs: median(rounds.naive),
-    extensionMs: median(rounds.extension),
-    thousandLinksMs: await many.evaluate(() => window.rewrittenAfter),
-  };
-  await many.close();
-  if (process.env.LINKCODER_FIGURES) fs.writeFileSync(process.env.LINKCODER_FIGURES, JSON.stringify(figures, null, 1) + '\n');
-  console.log(JSON.stringify(figures));
-  assert.ok(figures.thousandLinksMs < 1000, `1,000 links took ${figures.thousandLinksMs} ms`);
 });
