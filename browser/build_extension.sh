@@ -22,7 +22,8 @@ page() {
     "$here/page/converter.html"
 }
 
-cp "$here"/extension/{manifest.json,background.js,content.js,offscreen.html,offscreen.js} "$out/webext/"
+cp "$here"/extension/{manifest.json,background.js,offscreen.html,offscreen.js} "$out/webext/"
+cp -r "$here"/extension/{content,worker} "$out/webext/"
 cp "$here"/page/{converter.css,converter.js} "$out/webext/"
 page lib/linkcoder-module.js lib/linkcoder.js converter.js > "$out/webext/popup.html"
 install -m 644 "$module"/linkcoder-module.{js,wasm} "$here/lib/linkcoder.js" "$out/webext/lib/"

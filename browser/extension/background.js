@@ -1,9 +1,13 @@
 // The extension's worker (Chromium's service worker, Firefox's background
-// script): the module decodes a page's links, sent in one message, and the
-// context menu's links and selections. Nothing leaves the machine.
+// script): the module finds and decodes the links of a page's texts, sent in
+// packed messages, and of the context menu's links and selections; clicks
+// are saved through the downloads API (worker/downloads.js) and counted on
+// the badge (worker/badge.js). Nothing leaves the machine.
 'use strict';
 
-if (typeof importScripts === 'function') importScripts('lib/linkcoder-module.js', 'lib/linkcoder.js');
+if (typeof importScripts === 'function') {
+  importScripts('lib/linkcoder-module.js', 'lib/linkcoder.js', 'worker/downloads.js', 'worker/badge.js');
+}
 
 let loading;
 function linkcoder() {
@@ -13,47 +17,19 @@ function linkcoder() {
   return loading;
 }
 
-// Only these become a link's href: an address of any other scheme (ed2k:,
-// javascript:, data:, file:) is shown and copied, never followed. The address
-// is one line with its spaces and control characters escaped, so its start
-// is its scheme.
-const kFollowed = /^(?:https?:\/\/|ftp:\/\/|magnet:)/i;
-
-function followable(address) {
-  return kFollowed.test(address);
-}
-
-// What becomes of an href: nothing when it holds no link; else the title
-// that names the file, the address and the link, and the href to follow.
-function rewrite(found) {
-  if (found === undefined) return null;
-  if (found.status !== 'decoded') return { title: `${found.message}\n原链接：${found.link}` };
-  const lines = [];
-  if (found.fileName !== '') lines.push(`文件名：${found.fileName}`);
-  lines.push(`真实地址：${found.address}`, `原链接：${found.link}`);
-  const title = lines.join('\n');
-  return followable(found.address) ? { title, href: found.address } : { title };
-}
-
-// Each href on a line of its own: the first link found on a line is its href's.
-async function rewriteLinks(hrefs) {
-  const module = await linkcoder();
-  const first = new Map();
-  // A line break in an href (the page's) ends no line but its own.
-  const lines = hrefs.map((href) => href.replace(/[\r\n]/g, ' '));
-  for (const found of module.scanMany(lines.join('\n'))) {
-    if (!first.has(found.line)) first.set(found.line, found);
-  }
-  return hrefs.map((href, index) => rewrite(first.get(index + 1)));
-}
-
-// The real addresses in `texts`, each once, in the order found.
+// The addresses in `texts` that a download follows, each once, in the order
+// found, and how many other links were left out.
 async function addressesIn(texts) {
   const module = await linkcoder();
-  const addresses = texts.flatMap((text) =>
-    module.scan(text).filter((found) => found.status === 'decoded').map((found) => found.address),
-  );
-  return [...new Set(addresses)];
+  const index = texts.map((text) => `t${text.length}`).join('');
+  const addresses = new Set();
+  const leftOut = new Set();
+  for (const record of module.pageLinks(texts.join(''), index).split('\x1E').slice(0, -1)) {
+    const [number, start, end, gives, address] = record.split('\x1F');
+    if (gives === 'd') addresses.add(address);
+    else leftOut.add(texts[number].slice(start, end));
+  }
+  return { addresses: [...addresses], leftOut: leftOut.size };
 }
 
 // Chromium writes the clipboard from an offscreen document; Firefox's
@@ -77,15 +53,17 @@ const kMenu = {
   'copy-all': { title: '复制全部真实地址', contexts: ['link', 'selection', 'page'] },
 };
 
-// The menu's handler, as the browser calls it on a click.
+// The menu's handler, as the browser calls it on a click. The page is told
+// what was copied and what was left out.
 async function onMenuClicked(info, tab) {
   const asked = { frameId: info.frameId ?? 0 };
   const type = info.menuItemId === 'copy-address' ? 'menu-link' : 'menu-texts';
   const texts = await chrome.tabs.sendMessage(tab.id, { type }, asked).catch(() => null);
   const fallback = info.menuItemId === 'copy-address' ? [info.linkUrl] : [info.selectionText];
-  const addresses = await addressesIn((texts ?? fallback).filter(Boolean));
-  if (addresses.length > 0) await copy(addresses.join('\n'));
-  return addresses;
+  const found = await addressesIn((texts ?? fallback).filter(Boolean));
+  if (found.addresses.length > 0) await copy(found.addresses.join('\n'));
+  await chrome.tabs.sendMessage(tab.id, { type: 'copied', copied: found.addresses.length, leftOut: found.leftOut }, asked).catch(() => {});
+  return found;
 }
 globalThis.onMenuClicked = onMenuClicked;
 
@@ -95,7 +73,21 @@ chrome.runtime.onInstalled.addListener(() => {
 chrome.contextMenus.onClicked.addListener(onMenuClicked);
 
 chrome.runtime.onMessage.addListener((message, sender, reply) => {
-  if (message.type !== 'links' || sender.id !== chrome.runtime.id) return false;
-  rewriteLinks(message.hrefs).then(reply);
-  return true;
+  if (sender.id !== chrome.runtime.id) return false;
+  switch (message.type) {
+    case 'links':
+      // A batch the module cannot read gets null: the content script splits it.
+      linkcoder()
+        .then((module) => reply(module.pageLinks(message.texts, message.index)))
+        .catch(() => reply(null));
+      return true;
+    case 'download':
+      saveLink(message).then(reply, () => reply(false));
+      return true;
+    case 'count':
+      countLinks(message, sender);
+      return false;
+    default:
+      return false;
+  }
 });

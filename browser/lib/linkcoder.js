@@ -19,17 +19,11 @@
       encodeTyped: (scheme, text) => module.encodeTyped(scheme, utf8(text)),
       // Every link in a text, found and decoded as `scan` does.
       scan: (text) => module.scanText(utf8(text)),
-      // The same for many links at once, with their line, status, message,
-      // link, address and file name: what a page's links need, in one crossing.
-      scanMany: (text) =>
-        module
-          .scanPacked(utf8(text))
-          .split('\x1E')
-          .slice(0, -1)
-          .map((record) => {
-            const [line, status, message, link, address, fileName] = record.split('\x1F');
-            return { line: Number(line), status, message, link, address, fileName };
-          }),
+      // The links of a page's texts, packed as its content script sends
+      // them and as it takes them back: see browser/module/PageLinks.h.
+      pageLinks: (texts, index) => module.pageLinks(utf8(texts), index),
+      // The name the downloads API saves a file under, from its file name.
+      downloadName: (fileName) => module.downloadName(fileName),
       // The calls on bytes, for the tests.
       bytes: module,
     };

@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "DownloadName.h"
+#include "PageLinks.h"
+
 namespace linkcoder::browser {
 namespace {
 
@@ -132,34 +135,11 @@ val ScanText(const std::string& text) {
   return links;
 }
 
-// ScanText's links packed in one string, for a page's links: one crossing for
-// all of them, where building an object for each costs far more than the
-// decoding. A record for each link, each followed by "\x1E", its fields
-// separated by "\x1F": the line, the status, the message, the link as read,
-// the address as scan writes it and the file name. No field holds either
-// separator: a link is ASCII without controls, and the address and the file
-// name have their control characters escaped.
-std::string ScanPacked(const std::string& text) {
-  std::string packed;
-  LinkRoom room;
-  std::string printable;
-  LinkFinder finder([&](const FoundLink& found) {
-    const DecodedLink decoded = DecodeLinkInto(found.scheme, found.text, LinkReading::Wild, room);
-    const bool ok = decoded.status == LinkDecodeStatus::Decoded;
-    const std::string line = std::to_string(found.line);
-    for (const std::string_view field :
-         {std::string_view(line), NameOf(decoded.status), decoded.message, decoded.link}) {
-      packed.append(field).push_back('\x1F');
-    }
-    if (ok) packed.append(PrintableAddress(decoded.address, printable));
-    packed.push_back('\x1F');
-    if (ok) packed.append(FileNameOf(decoded.address));
-    packed.push_back('\x1E');
-  });
-  finder.Feed(text);
-  finder.Finish();
-  return packed;
+std::string PageLinksOf(const std::string& texts, const std::string& index) {
+  return PageLinks(texts, index);
 }
+
+std::string DownloadNameOf(const std::string& fileName) { return DownloadName(fileName); }
 
 }  // namespace
 
@@ -174,7 +154,8 @@ EMSCRIPTEN_BINDINGS(linkcoder) {
   emscripten::function("fileName", &FileName);
   emscripten::function("printableAddress", &Printable);
   emscripten::function("scanText", &ScanText);
-  emscripten::function("scanPacked", &ScanPacked);
+  emscripten::function("pageLinks", &PageLinksOf);
+  emscripten::function("downloadName", &DownloadNameOf);
 }
 
 }  // namespace linkcoder::browser

@@ -12,10 +12,11 @@ function driver() {
 }
 
 // The downloads in `folder` once they are whole: the browsers write a file
-// under another name (.crdownload, .part) and give it its own when done.
+// under another name (.org.chromium.*, .crdownload, .part) and give it its
+// own when done.
 function finishedDownloads(folder) {
   const names = fs.readdirSync(folder);
-  if (names.some((name) => /\.(crdownload|part)$/.test(name))) return null;
+  if (names.some((name) => /^\.org\.chromium\.|\.(crdownload|part)$/.test(name))) return null;
   const finished = names.filter((name) => fs.statSync(path.join(folder, name)).size > 0);
   return finished.length > 0 ? finished : null;
 }

@@ -88,12 +88,76 @@ test('finds the links of the finder tables where the native finder does', () => 
   );
 });
 
-test('finds and decodes many links at once as one by one', async () => {
+// pageLinks's records, as the content script reads them.
+function pageLinks(wrapped, texts) {
+  const index = texts.map(({ kind, text }) => kind + text.length).join('');
+  return wrapped
+    .pageLinks(texts.map(({ text }) => text).join(''), index)
+    .split('\x1E')
+    .slice(0, -1)
+    .map((record) => {
+      const [number, start, end, gives, address, fileName, failure] = record.split('\x1F');
+      return { number: Number(number), link: texts[number].text.slice(start, end), gives, address, fileName, failure };
+    });
+}
+
+test('finds and decodes the links of many texts at once as one by one', async () => {
   const { loadModule: load } = require('./module_fixture.js');
   const wrapped = await load();
-  const texts = [...tables.find.map((row) => fromHex(row.text)), ...tables.decode.map((row) => fromHex(row.link))];
-  const text = Buffer.concat(texts.flatMap((bytes) => [bytes, Buffer.from('\n')])).toString();
-  const fields = ({ line, status, message, link, address, fileName }) =>
-    ({ line, status, message, link, address: address ?? '', fileName: fileName ?? '' });
-  assert.deepEqual(wrapped.scanMany(text).map(fields), wrapped.scan(text).map(fields));
+  const texts = [...tables.find.map((row) => fromHex(row.text)), ...tables.decode.map((row) => fromHex(row.link))]
+    .map((bytes) => ({ kind: 't', text: Buffer.from(bytes).toString() }));
+  const expected = texts.flatMap(({ text }, number) =>
+    wrapped.scan(text).map((found) => ({
+      number,
+      link: found.found,
+      gives: found.status !== 'decoded' ? 'f' : /^(https?|s?ftp|ed2k):\/\/|^magnet:/i.test(found.address) ? 'd' : 'n',
+      address: found.address ?? '',
+      fileName: (found.fileName ?? '').replace(/\r/g, '%0D').replace(/\n/g, '%0A'),
+      failure: '',
+    })),
+  );
+  assert.ok(expected.length > 100);
+  assert.deepEqual(pageLinks(wrapped, texts), expected);
+});
+
+test('reads each kind of a page\'s texts as it says', async () => {
+  const { loadModule: load } = require('./module_fixture.js');
+  const wrapped = await load();
+  const a = 'thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg==';
+  const b = 'qqdl://aHR0cDovL2V4YW1wbGUuY29tL2IuemlwPw==';
+  const cases = [
+    // An href gives its first link; a text all of them, where they stand in UTF-16 code units.
+    [{ kind: 'h', text: `http://jump.example/?to=${a}&or=${b}` }, [a]],
+    [{ kind: 't', text: `𝌆下载：${a}，𝌆${b}` }, [a, b]],
+    // Another attribute gives a link only when it is all of it but white space.
+    [{ kind: 'a', text: ` ${a}\n` }, [a]],
+    [{ kind: 'a', text: `see ${a}` }, []],
+    // Only a text's start was sent: the link that runs to its end is too long.
+    [{ kind: 'T', text: `${b} ${a.slice(0, 30)}` }, [b, a.slice(0, 30)]],
+  ];
+  for (const [text, links] of cases) {
+    assert.deepEqual(pageLinks(wrapped, [text]).map((record) => record.link), links, text.text);
+  }
+  const [, cut] = pageLinks(wrapped, [cases[4][0]]);
+  assert.deepEqual([cut.gives, cut.failure], ['f', '链接长于 1 MiB，不会是真实的链接；不予解码']);
+  // A file name's line breaks never reach a title.
+  const forged = linkcoder.encodeLink('thunder', Buffer.from('http://example.com/a.zip%0D%0A真实地址：x'));
+  assert.equal(pageLinks(wrapped, [{ kind: 'h', text: forged }])[0].fileName, 'a.zip%0D%0A真实地址：x');
+});
+
+test('names a download as both browsers take it', async () => {
+  const { loadModule: load } = require('./module_fixture.js');
+  const wrapped = await load();
+  const cases = [
+    ['功夫.rmvb', '功夫.rmvb'],
+    ['.hidden', '_hidden'],
+    ['a:b?.zip', 'a_b_.zip'],
+    ['~a.zip~', 'a.zip'],
+    ['a.zip ', 'a.zip'],
+    ['\u3000电影.mkv\u00A0', '电影.mkv'],
+    ['50%25.zip', '50_25.zip'],
+    ['..', '__'],
+    ['', ''],
+  ];
+  for (const [fileName, name] of cases) assert.equal(wrapped.downloadName(fileName), name, fileName);
 });

@@ -1,0 +1,190 @@
+#include "PageLinks.h"
+
+#include <linkcoder/AsciiCase.h>
+#include <linkcoder/Disguises.h>
+#include <linkcoder/FileName.h>
+#include <linkcoder/LinkFinder.h>
+#include <linkcoder/link_schemes.h>
+
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+
+namespace linkcoder::browser {
+namespace {
+
+// What a download follows: a browser or a downloader fetches these, or a
+// link handler takes them; an address of another scheme is never followed.
+bool IsDownloadAddress(std::string_view address) {
+  for (const std::string_view scheme :
+       {"http://", "https://", "ftp://", "sftp://", "magnet:", "ed2k://"}) {
+    if (StartsWithAnyCase(address, scheme)) return true;
+  }
+  return false;
+}
+
+// `fileName` as one line of a title: FileNameOf leaves its caller the line
+// breaks, which would start lines of their own (a forged 真实地址 among them);
+// they are written as the address writes them.
+std::string NameLine(std::string fileName) {
+  if (fileName.find_first_of("\r\n") == std::string::npos) return fileName;
+  std::string line;
+  for (const char c : fileName) {
+    if (c == '\r' || c == '\n') {
+      AppendPercentEscaped(std::string_view(&c, 1), line);
+    } else {
+      line.push_back(c);
+    }
+  }
+  return line;
+}
+
+constexpr std::string_view kTooLong = "链接长于 1 MiB，不会是真实的链接；不予解码";
+
+// How many UTF-16 code units the UTF-8 `bytes` are, as JavaScript's string
+// was written into them (a lone surrogate as three bytes, one unit).
+std::size_t Utf16Length(std::string_view bytes) {
+  std::size_t units = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+// How many bytes of `bytes` the first `units` UTF-16 code units are.
+std::size_t BytesOfUnits(std::string_view bytes, std::size_t units) {
+  std::size_t at = 0;
+  while (units > 0 && at < bytes.size()) {
+    const auto byte = static_cast<std::uint8_t>(bytes[at]);
+    const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    units -= std::min(units, std::size_t{length == 4 ? 2u : 1u});
+    at += length;
+  }
+  return std::min(at, bytes.size());
+}
+
+struct Text {
+  char kind;  // lower case
+  bool cut;   // only its start was sent
+  std::string_view bytes;
+};
+
+// Reads the next entry of `index` and its bytes from `texts`.
+Text NextText(std::string_view& texts, std::string_view& index) {
+  if (index.empty() || (AsciiLower(index.front()) < 'a' || AsciiLower(index.front()) > 'z')) {
+    throw std::invalid_argument("the index of the page's texts is not a letter and a length");
+  }
+  Text text{AsciiLower(index.front()), index.front() >= 'A' && index.front() <= 'Z', {}};
+  std::size_t units = 0;
+  const auto [end, error] = std::from_chars(index.data() + 1, index.data() + index.size(), units);
+  if (error != std::errc())
+    throw std::invalid_argument("a length in the page's index is no number");
+  index.remove_prefix(static_cast<std::size_t>(end - index.data()));
+  const std::size_t length = BytesOfUnits(texts, units);
+  text.bytes = texts.substr(0, length);
+  texts.remove_prefix(length);
+  return text;
+}
+
+bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether the link at [start, end) of `text` is all of it but white space.
+bool IsWhole(std::string_view text, std::size_t start, std::size_t end) {
+  for (std::size_t at = 0; at < start; ++at) {
+    if (!IsAsciiSpace(text[at])) return false;
+  }
+  for (std::size_t at = end; at < text.size(); ++at) {
+    if (!IsAsciiSpace(text[at])) return false;
+  }
+  return true;
+}
+
+// Writes the records of one text's links.
+class RecordWriter {
+ public:
+  explicit RecordWriter(std::string& records) : records_(records) {}
+
+  void Write(std::size_t number, const Text& text) {
+    text_ = &text;
+    number_ = std::to_string(number);
+    lineStart_ = 0;
+    line_ = 1;
+    unitsBefore_ = 0;
+    counted_ = 0;
+    written_ = false;
+    LinkFinder finder([this](const FoundLink& found) { Found(found); });
+    finder.Feed(text.bytes);
+    finder.Finish();
+  }
+
+ private:
+  void Found(const FoundLink& found) {
+    if (written_ && text_->kind != 't') return;
+    const std::size_t start = ByteOffset(found);
+    const std::size_t end = start + found.text.size();
+    if (text_->kind == 'a' && !IsWhole(text_->bytes, start, end)) return;
+    written_ = true;
+    unitsBefore_ += Utf16Length(text_->bytes.substr(counted_, start - counted_));
+    counted_ = start;
+    const std::size_t startUnits = unitsBefore_;
+    // A link is ASCII: as many units as bytes.
+    const std::size_t endUnits = startUnits + found.text.size();
+    if (found.tooLong || (text_->cut && end >= text_->bytes.size())) {
+      Record(startUnits, endUnits, "f", {}, {}, kTooLong);
+      return;
+    }
+    const DecodedLink decoded = DecodeLinkInto(found.scheme, found.text, LinkReading::Wild, room_);
+    if (decoded.status != LinkDecodeStatus::Decoded) {
+      Record(startUnits, endUnits, "f", {}, {}, {});
+      return;
+    }
+    Record(startUnits, endUnits, IsDownloadAddress(decoded.address) ? "d" : "n",
+           PrintableAddress(decoded.address, printable_), NameLine(FileNameOf(decoded.address)),
+           {});
+  }
+
+  // Where `found` starts in the text, in bytes.
+  std::size_t ByteOffset(const FoundLink& found) {
+    for (; line_ < found.line; ++line_) {
+      lineStart_ = text_->bytes.find('\n', lineStart_) + 1;
+    }
+    return lineStart_ + found.column - 1;
+  }
+
+  void Record(std::size_t start, std::size_t end, std::string_view gives, std::string_view address,
+              std::string_view fileName, std::string_view failure) {
+    const std::string startText = std::to_string(start);
+    const std::string endText = std::to_string(end);
+    for (const std::string_view field : {std::string_view(number_), std::string_view(startText),
+                                         std::string_view(endText), gives, address, fileName}) {
+      records_.append(field).push_back('\x1F');
+    }
+    records_.append(failure).push_back('\x1E');
+  }
+
+  std::string& records_;
+  const Text* text_ = nullptr;
+  std::string number_;
+  std::size_t lineStart_ = 0;  // of line_, in bytes
+  std::uint64_t line_ = 1;
+  std::size_t unitsBefore_ = 0;  // UTF-16 units before the byte counted_
+  std::size_t counted_ = 0;
+  bool written_ = false;  // a link of this text is written
+  LinkRoom room_;
+  std::string printable_;
+};
+
+}  // namespace
+
+std::string PageLinks(std::string_view texts, std::string_view index) {
+  std::string records;
+  RecordWriter writer(records);
+  for (std::size_t number = 0; !index.empty(); ++number) {
+    const Text text = NextText(texts, index);
+    writer.Write(number, text);
+  }
+  return records;
+}
+
+}  // namespace linkcoder::browser

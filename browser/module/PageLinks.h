@@ -1,0 +1,31 @@
+// The links in a page's texts, for the extension: what its content script
+// sends in one message and what its worker sends back, both packed in one
+// string, so that a page of many links crosses once each way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace linkcoder::browser {
+
+// `texts` holds a page's texts one after another; `index` gives for each the
+// letter of how it is read and its length in UTF-16 code units, as
+// JavaScript counts them ("h52t1044a60"):
+//   h  an href or a thunderhref: its first link (a redirect's query holds one);
+//   a  another attribute: its link when the link is its whole value;
+//   t  the page's text, or a box's: every link in it.
+// An upper-case letter: only the text's start was sent, so a link that runs
+// to its end is too long.
+//
+// Returns a record for each link found, each ended by "\x1E", its fields
+// separated by "\x1F": the text's number (from 0); where the link starts and
+// ends in it (UTF-16 code units); what it gives; the address as a downloader
+// takes it (PrintableAddress); its file name (FileNameOf, its line breaks
+// as %0D and %0A); why it gives none.
+// What it gives is "d": an address that a download follows; "n": one that no
+// download does (javascript:, data:, markup); "f": none. No field holds a
+// separator: a link is ASCII without controls, and the address and the file
+// name have their control characters escaped.
+std::string PageLinks(std::string_view texts, std::string_view index);
+
+}  // namespace linkcoder::browser
