@@ -6,7 +6,7 @@
 'use strict';
 
 if (typeof importScripts === 'function') {
-  importScripts('lib/linkcoder-module.js', 'lib/linkcoder.js', 'worker/downloads.js', 'worker/badge.js');
+  importScripts('lib/linkcoder-module.js', 'lib/linkcoder.js', 'content/records.js', 'worker/downloads.js', 'worker/badge.js');
 }
 
 let loading;
@@ -24,10 +24,10 @@ async function addressesIn(texts) {
   const index = texts.map((text) => `t${text.length}`).join('');
   const addresses = new Set();
   const leftOut = new Set();
-  for (const record of module.pageLinks(texts.join(''), index).split('\x1E').slice(0, -1)) {
-    const [number, start, end, gives, address] = record.split('\x1F');
+  const wrapped = texts.map((text) => ({ text }));
+  for (const { sent, start, end, gives, address } of recordsOf(module.pageLinks(texts.join(''), index), wrapped)) {
     if (gives === 'd') addresses.add(address);
-    else leftOut.add(texts[number].slice(start, end));
+    else leftOut.add(sent.text.slice(start, end));
   }
   return { addresses: [...addresses], leftOut: leftOut.size };
 }

@@ -1,7 +1,7 @@
 #include "PageLinks.h"
 
 #include <linkcoder/AsciiCase.h>
-#include <linkcoder/Disguises.h>
+#include <linkcoder/Percent.h>
 #include <linkcoder/FileName.h>
 #include <linkcoder/LinkFinder.h>
 #include <linkcoder/link_schemes.h>
@@ -38,6 +38,10 @@ std::string NameLine(std::string fileName) {
   }
   return line;
 }
+
+// DEL: no field holds it, and the browsers' messages carry it as it is,
+// where they write a control character as six.
+constexpr char kSeparator = '\x7F';
 
 constexpr std::string_view kTooLong = "链接长于 1 MiB，不会是真实的链接；不予解码";
 
@@ -158,9 +162,9 @@ class RecordWriter {
     const std::string endText = std::to_string(end);
     for (const std::string_view field : {std::string_view(number_), std::string_view(startText),
                                          std::string_view(endText), gives, address, fileName}) {
-      records_.append(field).push_back('\x1F');
+      records_.append(field).push_back(kSeparator);
     }
-    records_.append(failure).push_back('\x1E');
+    records_.append(failure).push_back(kSeparator);
   }
 
   std::string& records_;

@@ -17,15 +17,14 @@ namespace linkcoder::browser {
 // An upper-case letter: only the text's start was sent, so a link that runs
 // to its end is too long.
 //
-// Returns a record for each link found, each ended by "\x1E", its fields
-// separated by "\x1F": the text's number (from 0); where the link starts and
+// Returns a record of seven fields for each link found, each field followed
+// by DEL ("\x7F"): the text's number (from 0); where the link starts and
 // ends in it (UTF-16 code units); what it gives; the address as a downloader
 // takes it (PrintableAddress); its file name (FileNameOf, its line breaks
 // as %0D and %0A); why it gives none.
 // What it gives is "d": an address that a download follows; "n": one that no
 // download does (javascript:, data:, markup); "f": none. No field holds a
-// separator: a link is ASCII without controls, and the address and the file
-// name have their control characters escaped.
+// DEL: the address and the file name have theirs escaped.
 std::string PageLinks(std::string_view texts, std::string_view index);
 
 }  // namespace linkcoder::browser

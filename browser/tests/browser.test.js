@@ -109,8 +109,13 @@ async function open(url) {
   return page;
 }
 
+// Polled on a timer: a tab in the background runs no animation frames.
 const marked = (page, count) =>
-  page.waitForFunction((n) => document.querySelectorAll('[data-linkcoder]:not([data-linkcoder="list"])').length >= n, { timeout: 10000 }, count);
+  page.waitForFunction(
+    (n) => document.querySelectorAll('[data-linkcoder]:not([data-linkcoder="list"])').length >= n,
+    { timeout: 10000, polling: 50 },
+    count,
+  );
 
 // Each link the extension marked: its id (or its text), mark, href and title.
 const marks = (page) =>

@@ -91,14 +91,15 @@ test('finds the links of the finder tables where the native finder does', () => 
 // pageLinks's records, as the content script reads them.
 function pageLinks(wrapped, texts) {
   const index = texts.map(({ kind, text }) => kind + text.length).join('');
-  return wrapped
-    .pageLinks(texts.map(({ text }) => text).join(''), index)
-    .split('\x1E')
-    .slice(0, -1)
-    .map((record) => {
-      const [number, start, end, gives, address, fileName, failure] = record.split('\x1F');
-      return { number: Number(number), link: texts[number].text.slice(start, end), gives, address, fileName, failure };
-    });
+  const fields = wrapped.pageLinks(texts.map(({ text }) => text).join(''), index).split('\x7F');
+  assert.equal(fields.pop(), '');
+  assert.equal(fields.length % 7, 0);
+  const records = [];
+  while (fields.length > 0) {
+    const [number, start, end, gives, address, fileName, failure] = fields.splice(0, 7);
+    records.push({ number: Number(number), link: texts[number].text.slice(start, end), gives, address, fileName, failure });
+  }
+  return records;
 }
 
 test('finds and decodes the links of many texts at once as one by one', async () => {

@@ -6,28 +6,18 @@
 // costs no other text its links.
 'use strict';
 
-const kBatchTexts = 2000;
+const kBatchTexts = 5000;
 const kBatchLength = 4 << 20; // UTF-16 code units
 // A text longer than any link (1 MiB) and what may stand around it is sent
 // only as its start: the module reports a link that runs to its end as too long.
 const kLongestSent = (1 << 20) + 4096;
 
-// The record of one link found in a sent text: see PageLinks.h.
-function recordsOf(reply, batch) {
-  return reply
-    .split('\x1E')
-    .slice(0, -1)
-    .map((record) => {
-      const [number, start, end, gives, address, fileName, failure] = record.split('\x1F');
-      const sent = batch[number];
-      return { sent, start: Number(start), end: Number(end), gives, address, fileName, failure };
-    });
-}
-
-// Sends `texts` in batches, one after another, and hands each batch's
-// records to `apply`. Never throws: a batch that fails with a single text
-// leaves it as it was.
+// Sends `texts` in batches and hands each batch's records to `apply`, in
+// order. The next batch is sent before a batch's records are applied, so
+// that the worker decodes while the page is marked. Never throws: a batch
+// that fails with a single text leaves it as it was.
 async function sendTexts(texts, apply) {
+  let inFlight = null;
   for (let first = 0; first < texts.length; ) {
     let length = 0;
     let last = first;
@@ -36,9 +26,13 @@ async function sendTexts(texts, apply) {
       if (last > first && length + sent > kBatchLength) break;
       length += sent;
     }
-    await sendBatch(texts.slice(first, last), apply);
+    const batch = texts.slice(first, last);
+    const sending = { batch, reply: requestLinks(batch) };
+    if (inFlight !== null) await settle(inFlight, apply);
+    inFlight = sending;
     first = last;
   }
+  if (inFlight !== null) await settle(inFlight, apply);
 }
 
 // A message to the worker, and its reply; null when there is none (the
@@ -51,19 +45,22 @@ async function toWorker(message) {
   }
 }
 
-async function sendBatch(batch, apply) {
+function requestLinks(batch) {
   const index = batch.map(({ kind, text }) => (text.length > kLongestSent ? kind.toUpperCase() : kind) + Math.min(text.length, kLongestSent)).join('');
-  const sent = batch.map(({ text }) => text.slice(0, kLongestSent)).join('');
-  const reply = await toWorker({ type: 'links', texts: sent, index });
-  if (typeof reply === 'string') {
+  const texts = batch.map(({ text }) => text.slice(0, kLongestSent)).join('');
+  return toWorker({ type: 'links', texts, index });
+}
+
+async function settle({ batch, reply }, apply) {
+  const records = await reply;
+  if (typeof records === 'string') {
     try {
-      apply(recordsOf(reply, batch));
+      apply(recordsOf(records, batch));
     } catch {
       // The page changed under the records: what is left is read again when it changes.
     }
   } else if (batch.length > 1 && chrome.runtime?.id !== undefined) {
     const half = batch.length >> 1;
-    await sendBatch(batch.slice(0, half), apply);
-    await sendBatch(batch.slice(half), apply);
+    for (const part of [batch.slice(0, half), batch.slice(half)]) await settle({ batch: part, reply: requestLinks(part) }, apply);
   }
 }

@@ -22,7 +22,7 @@ async function sendWaiting() {
 }
 
 function look(node) {
-  for (const text of textsOf(node)) waiting.push(text);
+  addTextsOf(node, waiting);
   sendWaiting();
 }
 
@@ -30,8 +30,9 @@ function look(node) {
 // and the extension's own dropped.
 function applyFound(records) {
   takeMutations(observer.takeRecords());
+  observer.disconnect();
   applyRecords(records);
-  observer.takeRecords();
+  observe();
   reportCount();
 }
 
@@ -52,11 +53,13 @@ function lookAtChanged() {
   lookTimer = null;
   const nodes = changed;
   changed = new Set();
-  for (const node of nodes) if (node.isConnected) for (const text of textsOf(node)) waiting.push(text);
+  for (const node of nodes) if (node.isConnected) addTextsOf(node, waiting);
   sendWaiting();
 }
 const observer = new MutationObserver(takeMutations);
-observer.observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['href', 'thunderhref'] });
+const observe = () =>
+  observer.observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['href', 'thunderhref'] });
+observe();
 document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && lookTimer !== null && lookAtChanged());
 
 // The badge's count, at most twice a second while links come in. A new

@@ -33,7 +33,7 @@ const kMarks = { d: 'rewritten', n: 'refused', f: 'broken' };
 
 // Gives `element` what `record` says of `link`.
 function mark(element, record, link) {
-  element.dataset.linkcoder = kMarks[record.gives];
+  element.setAttribute('data-linkcoder', kMarks[record.gives]);
   element.title = titleOf(record, link);
   originalLink.set(element, link);
   if (record.gives !== 'd') return;
@@ -50,7 +50,6 @@ function markLink(record) {
   if (link.getAttribute(attribute) !== record.sent.text) return;
   chosen.set(link, { read, rank: record.sent.rank });
   mark(link, record, linkText(record));
-  readAs.set(link, attributesRead(link));
 }
 
 // The text node's links, each split off into a mark of its own; the last

@@ -20,28 +20,27 @@ const kWritten = new Set(['title', 'data-linkcoder']);
 // when that changes.
 const readAs = new WeakMap();
 
-// A link's attributes as one text, which changes when any of them does.
-const attributesRead = (link) => link.getAttributeNames().map((name) => `${name}=${link.getAttribute(name)}`).join('\n');
-
-// `node`'s texts that may hold a link and have not been read as they are.
-function* textsOf(node) {
-  if (node.nodeType === Node.TEXT_NODE) {
-    if (readAs.get(node) !== node.data && kMaybeLink.test(node.data) && !node.parentElement?.closest(kNoPageText)) {
-      readAs.set(node, node.data);
-      yield { kind: 't', text: node.data, node };
-    }
-    return;
-  }
+// Adds to `texts` those of `node` that may hold a link and have not been
+// read as they are.
+function addTextsOf(node, texts) {
+  if (node.nodeType === Node.TEXT_NODE) return addPageText(node, texts);
   if (node.nodeType !== Node.ELEMENT_NODE && node.nodeType !== Node.DOCUMENT_NODE) return;
-  for (const link of elementsIn(node, 'a, area')) yield* attributesOf(link);
+  for (const link of elementsIn(node, 'a, area')) addAttributes(link, texts);
   for (const box of elementsIn(node, 'textarea[readonly], input[readonly]')) {
     if (readAs.get(box) !== box.value && kMaybeLink.test(box.value)) {
       readAs.set(box, box.value);
-      yield { kind: 't', text: box.value, box };
+      texts.push({ kind: 't', text: box.value, box });
     }
   }
   const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
-  for (let text = walker.nextNode(); text !== null; text = walker.nextNode()) yield* textsOf(text);
+  for (let text = walker.nextNode(); text !== null; text = walker.nextNode()) addPageText(text, texts);
+}
+
+function addPageText(node, texts) {
+  const { data } = node;
+  if (!kMaybeLink.test(data) || readAs.get(node) === data || node.parentElement?.closest(kNoPageText)) return;
+  readAs.set(node, data);
+  texts.push({ kind: 't', text: data, node });
 }
 
 function elementsIn(node, selector) {
@@ -50,16 +49,30 @@ function elementsIn(node, selector) {
   return found;
 }
 
-// A link's attributes that may hold a link, href and thunderhref first. Its
+const rankOf = (name) => (name === 'href' ? 0 : name === 'thunderhref' ? 1 : 2);
+
+// A link's attributes that may hold a link, href and thunderhref first: the
 // first that gives one is the link's.
-function* attributesOf(link) {
-  const read = attributesRead(link);
+function addAttributes(link, texts) {
+  const candidates = [];
+  const add = (name, value) => {
+    if (value !== null && kMaybeLink.test(value)) candidates.push({ name, value });
+  };
+  const href = link.getAttribute('href');
+  const thunderhref = link.getAttribute('thunderhref');
+  add('href', href);
+  add('thunderhref', thunderhref);
+  // Most links have no other attribute: the rest are read only when there are.
+  if (link.attributes.length > (href !== null) + (thunderhref !== null)) {
+    for (const { name, value } of link.attributes) {
+      if (rankOf(name) === 2 && !kWritten.has(name)) add(name, value);
+    }
+  }
+  if (candidates.length === 0) return;
+  const read = candidates.map(({ name, value }) => `${name}=${value}`).join('\n');
   if (readAs.get(link) === read) return;
   readAs.set(link, read);
-  const order = (name) => (name === 'href' ? 0 : name === 'thunderhref' ? 1 : 2);
-  const names = link.getAttributeNames().filter((name) => !kWritten.has(name) && kMaybeLink.test(link.getAttribute(name)));
-  names.sort((a, b) => order(a) - order(b));
-  for (const [rank, attribute] of names.entries()) {
-    yield { kind: order(attribute) < 2 ? 'h' : 'a', text: link.getAttribute(attribute), link, attribute, read, rank };
+  for (const [rank, { name, value }] of candidates.entries()) {
+    texts.push({ kind: rankOf(name) < 2 ? 'h' : 'a', text: value, link, attribute: name, read, rank });
   }
 }

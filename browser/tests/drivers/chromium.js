@@ -4,7 +4,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
-async function launch({ built, profile, downloads }) {
+// `extension` false: the browser alone, to measure against.
+async function launch({ built, profile, downloads, extension: withExtension = true }) {
   const extension = path.join(built, 'chromium');
   // The profile's own setting: DevTools' download override would make the
   // browser ignore the name the extension gives.
@@ -22,12 +23,12 @@ async function launch({ built, profile, downloads }) {
     args: [
       '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      `--disable-extensions-except=${extension}`, `--load-extension=${extension}`,
+      ...(withExtension ? [`--disable-extensions-except=${extension}`, `--load-extension=${extension}`] : []),
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
     ],
   });
   const workerTarget = () => browser.waitForTarget((target) => target.type() === 'service_worker');
-  const origin = `chrome-extension://${new URL((await workerTarget()).url()).host}`;
+  const origin = withExtension ? `chrome-extension://${new URL((await workerTarget()).url()).host}` : null;
 
   return {
     browser,

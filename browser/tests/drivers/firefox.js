@@ -6,7 +6,8 @@ const puppeteer = require('puppeteer-core');
 const kAddonId = 'linkcoder@quorvin.example';
 const kOrigin = 'moz-extension://5d3a2f4e-8c1b-4e7a-9f60-2b7c4d1e8a93';
 
-async function launch({ built, profile, downloads }) {
+// `extension` false: the browser alone, to measure against.
+async function launch({ built, profile, downloads, extension = true }) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: process.env.LINKCODER_FIREFOX ?? '/usr/bin/firefox-esr',
@@ -25,7 +26,7 @@ async function launch({ built, profile, downloads }) {
       'browser.download.alwaysOpenPanel': false,
     },
   });
-  await browser.installExtension(`${built}/firefox`);
+  if (extension) await browser.installExtension(`${built}/firefox`);
 
   async function openExtensionPage(file) {
     const page = await browser.newPage();
@@ -35,7 +36,7 @@ async function launch({ built, profile, downloads }) {
     return page;
   }
   // Opened first, so that the page a test brings to the front is the active tab.
-  const backgroundPage = await openExtensionPage('popup.html');
+  const backgroundPage = extension ? await openExtensionPage('popup.html') : null;
 
   return {
     browser,

@@ -1,0 +1,14 @@
+// The records the module gives for the links of a page's texts
+// (browser/module/PageLinks.h), read for the content script and the worker.
+'use strict';
+
+// The records of the links found in `batch`'s texts, each with the text it was found in.
+function recordsOf(reply, batch) {
+  const fields = reply.split('\x7F');
+  const records = [];
+  for (let at = 0; at + 7 <= fields.length; at += 7) {
+    const [number, start, end, gives, address, fileName, failure] = fields.slice(at, at + 7);
+    records.push({ sent: batch[number], start: Number(start), end: Number(end), gives, address, fileName, failure });
+  }
+  return records;
+}
