@@ -1,9 +1,9 @@
 #include "PageLinks.h"
 
 #include <linkcoder/AsciiCase.h>
-#include <linkcoder/Percent.h>
 #include <linkcoder/FileName.h>
 #include <linkcoder/LinkFinder.h>
+#include <linkcoder/Percent.h>
 #include <linkcoder/link_schemes.h>
 
 #include <charconv>
