@@ -93,7 +93,7 @@ done
 # The extension where Debian's webext packages put theirs, linked for both browsers.
 [ "$(field webext-linkcoder Architecture)" = all ] || fail "webext-linkcoder is not Architecture: all"
 webext="$usr/share/webext/linkcoder"
-for file in manifest.json background.js content.js popup.html lib/linkcoder-module.wasm icons/128.png; do
+for file in manifest.json background.js content/content.js worker/downloads.js popup.html lib/linkcoder-module.wasm icons/128.png; do
   [ -f "$webext/$file" ] || fail "webext-linkcoder lacks /usr/share/webext/linkcoder/$file"
 done
 [ "$(readlink -f "$usr/share/chromium/extensions/linkcoder")" = "$webext" ] || fail "no link for chromium"
