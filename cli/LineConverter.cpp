@@ -71,7 +71,7 @@ void LineConverter::Convert(const Line& input, Source source, std::uint64_t numb
   }
 }
 
-void LineConverter::ConvertLines(std::string_view lines, std::uint64_t firstLine, LineSink& sink) {
+void LineConverter::ConvertChunk(std::string_view lines, std::uint64_t firstLine, LineSink& sink) {
   for (std::uint64_t number = firstLine; !lines.empty(); ++number) {
     const LineSpan span = FindLineEnd(lines);
     const std::size_t length =

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "CliOptions.h"
-#include "Converter.h"
+#include "ExitStatus.h"
 #include "FdStreams.h"
 #include "MessagePlace.h"
 
@@ -60,7 +60,7 @@ class LineConverter {
 
   // Each line of `lines`, the last one with or without its LF, the first
   // numbered `firstLine`.
-  void ConvertLines(std::string_view lines, std::uint64_t firstLine, LineSink& sink);
+  void ConvertChunk(std::string_view lines, std::uint64_t firstLine, LineSink& sink);
 
   ExitStatus Status() const { return status_; }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "CliOptions.h"
-#include "Converter.h"
+#include "ExitStatus.h"
 #include "FdStreams.h"
 
 namespace linkcoder::cli {

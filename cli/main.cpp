@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "CliOptions.h"
-#include "Converter.h"
+#include "ExitStatus.h"
+#include "LineMode.h"
 #include "Locale.h"
 #include "Messages.h"
+#include "RawConverter.h"
 #include "Scan.h"
 #include "StandardStreams.h"
 #include "Usage.h"
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
       case cli::Command::Encode:
       case cli::Command::Decode:
         return options.raw ? cli::ConvertRaw(options, cli::kStandardInput, out, errors)
-                           : cli::ConvertLines(options, cli::kStandardInput, out, errors);
+                           : cli::ConvertInLines(options, cli::kStandardInput, out, errors);
     }
   } catch (const cli::UsageError& error) {
     errors.Write(cli::Format("linkcoder-cli: %s\n%s\n", error.what(),

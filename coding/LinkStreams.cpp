@@ -6,6 +6,13 @@
 #include "LinkPayload.h"
 
 namespace linkcoder {
+namespace {
+
+// Characters of a link's payload decoded at a time (a multiple of four), so
+// that the room for what is handed on stays small.
+constexpr std::size_t kDecodePiece = std::size_t{1} << 20;
+
+}  // namespace
 
 LinkEncoder::LinkEncoder(const LinkScheme& scheme, PieceSink sink)
     : scheme_(scheme), sink_(std::move(sink)), pending_(scheme.wrapperHead) {
@@ -40,39 +47,6 @@ void LinkEncoder::Emit(std::string_view bytes, std::size_t count) {
   sink_(std::string_view(text_).substr(0, MimeEncoder().EncodeInto(bytes, count, text_.data())));
 }
 
-LinkDecodeResult DecodeLinkInPieces(const LinkScheme* scheme, std::string_view link,
-                                    const PieceSink& sink, PrefixCase prefixCase,
-                                    std::size_t pieceText) {
-  if (scheme == nullptr) scheme = FindLinkScheme(link);
-  if (scheme == nullptr) return UnknownScheme();
-  if (!StartsAsLinkOf(*scheme, link, prefixCase)) {
-    return Refusal(*scheme, LinkDecodeStatus::WrongScheme);
-  }
-  // The whole payload is checked first, decoding only what the checks need;
-  // then decoded piece by piece, the bytes of the wrapper left out.
-  const std::string_view text = PayloadOf(*scheme, link);
-  std::string unused;
-  PayloadDecoder check(*scheme, false, PayloadDecoder::Work::Check, unused);
-  check.Feed(text);
-  const PayloadDecoder::End end = check.Finish();
-  if (end.status != LinkDecodeStatus::Decoded) return Refusal(*scheme, end.status);
-  const AddressRun run = AddressOf(*scheme, end);
-  std::string bytes;
-  std::size_t decoded = 0;  // bytes before those of the piece at hand
-  for (std::string_view rest = text.substr(0, end.textLength); !rest.empty();
-       rest.remove_prefix(std::min(rest.size(), pieceText))) {
-    bytes.clear();
-    MimeDecoder().DecodeToStream(rest.substr(0, pieceText), bytes);
-    // The part of the piece within the address.
-    const std::size_t from = std::clamp(run.start, decoded, decoded + bytes.size()) - decoded;
-    const std::size_t to =
-        std::clamp(run.start + run.size, decoded, decoded + bytes.size()) - decoded;
-    if (to > from) sink(std::string_view(bytes).substr(from, to - from));
-    decoded += bytes.size();
-  }
-  return {LinkDecodeStatus::Decoded, {}, {}};
-}
-
 LinkDecoder::LinkDecoder(const LinkScheme* scheme, PrefixCase prefixCase, PieceSink hold)
     : scheme_(scheme), prefixCase_(prefixCase), hold_(std::move(hold)) {}
 
@@ -104,7 +78,6 @@ void LinkDecoder::Start() {
 }
 
 void LinkDecoder::FeedPayload(std::string_view text) {
-  // In parts of a bounded size, so that the room for what is handed on stays small.
   for (std::size_t at = 0; at < text.size(); at += kDecodePiece) {
     payload_->Feed(text.substr(at, kDecodePiece));
     if (decoded_.empty()) continue;
@@ -115,11 +88,13 @@ void LinkDecoder::FeedPayload(std::string_view text) {
 
 LinkDecoder::Outcome LinkDecoder::Finish() {
   if (!started_) Start();
-  if (refusal_) return {*refusal_, 0, 0};
+  if (refusal_) return {*refusal_, scheme_, 0, 0};
   const PayloadDecoder::End end = payload_->Finish();
-  if (end.status != LinkDecodeStatus::Decoded) return {Refusal(*scheme_, end.status), 0, 0};
+  if (end.status != LinkDecodeStatus::Decoded) {
+    return {Refusal(*scheme_, end.status), scheme_, 0, 0};
+  }
   const AddressRun run = AddressOf(*scheme_, end);
-  return {{LinkDecodeStatus::Decoded, {}, {}}, run.start, run.size};
+  return {{LinkDecodeStatus::Decoded, {}, {}}, scheme_, run.start, run.size};
 }
 
 }  // namespace linkcoder

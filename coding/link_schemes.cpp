@@ -3,59 +3,36 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "LinkPayload.h"
+#include "WrappedAddress.h"
 
 namespace linkcoder {
 
-namespace {
-
-// Bytes joined in a buffer of their own: the wrapper and the few bytes of the
-// address that share its groups.
-class SmallBytes {
- public:
-  void Append(std::string_view bytes) {
-    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(size_));
-    size_ += bytes.size();
-  }
-  std::string_view View() const { return {bytes_.data(), size_}; }
-
- private:
-  // Two wrappers of ten bytes and the two address bytes between: at most 22.
-  std::array<char, 24> bytes_{};
-  std::size_t size_ = 0;
-};
-
-}  // namespace
-
 void EncodeLinkInto(const LinkScheme& scheme, std::string_view address, std::string& link) {
-  const std::size_t wrapped =
-      scheme.wrapperHead.size() + address.size() + scheme.wrapperTail.size();
-  link.resize(scheme.linkPrefix.size() + TEncoder3to4::EncodedLength(wrapped) +
+  const WrappedAddress wrapped(scheme, address.size());
+  link.resize(scheme.linkPrefix.size() + TEncoder3to4::EncodedLength(wrapped.Size()) +
               scheme.linkTail.size());
   char* out = std::copy(scheme.linkPrefix.begin(), scheme.linkPrefix.end(), link.data());
   const TEncoderMIME& encoder = MimeEncoder();
   const auto encode = [&](std::string_view bytes) {
     out += encoder.EncodeInto(bytes, TEncoder::kWholeSource, out);
   };
-  // The wrapper's head and as many of the address's bytes as fill its last
-  // group; the address's whole groups where they are; the rest and the tail.
-  SmallBytes front;
-  front.Append(scheme.wrapperHead);
-  const std::size_t shared = std::min(address.size(), (3 - scheme.wrapperHead.size() % 3) % 3);
-  front.Append(address.substr(0, shared));
-  address.remove_prefix(shared);
-  SmallBytes back;
-  if (address.empty()) {
-    back = front;
-  } else {
-    encode(front.View());
-    const std::size_t whole = address.size() - address.size() % 3;
-    encode(address.substr(0, whole));
-    back.Append(address.substr(whole));
-  }
-  back.Append(scheme.wrapperTail);
-  encode(back.View());
+  const auto readAddress = [address](std::uint64_t from, char* into, std::size_t count) {
+    std::memcpy(into, address.data() + from, count);
+  };
+  // The groups that share bytes with the wrapper are joined in a small
+  // buffer, the address's own groups encoded where they stand.
+  const std::size_t start = wrapped.AddressGroupsStart();
+  const std::size_t end = wrapped.AddressGroupsEnd();
+  std::array<char, kLongestWrapper + 2> joined;
+  wrapped.Copy(0, start, joined.data(), readAddress);
+  encode({joined.data(), start});
+  if (end > start) encode(address.substr(start - scheme.wrapperHead.size(), end - start));
+  const std::size_t rest = wrapped.Size() - end;
+  wrapped.Copy(end, rest, joined.data(), readAddress);
+  encode({joined.data(), rest});
   std::copy(scheme.linkTail.begin(), scheme.linkTail.end(), out);
 }
 

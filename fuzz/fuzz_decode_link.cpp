@@ -38,13 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(linkcoder::FindLinkScheme(whole.link) == nullptr);
   }
 
-  // Small pieces, so that the wrapper at the ends is crossed by piece boundaries.
+  // Small pieces, so that the wrapper at the ends is crossed by piece
+  // boundaries and the middle of the payload is checked piece by piece.
   const std::size_t pieceText = 4 * (1 + (data[0] >> 2) % 16);
+  const linkcoder::PieceSource source{link.size(),
+                                      [link](std::uint64_t offset, char* into, std::size_t count) {
+                                        link.copy(into, count, static_cast<std::size_t>(offset));
+                                      }};
+  linkcoder::OneByOne runner;
   std::string pieces;
-  const linkcoder::LinkDecodeResult inPieces = linkcoder::DecodeLinkInPieces(
-      named, link, [&pieces](std::string_view piece) { pieces.append(piece); }, prefixCase,
-      pieceText);
-  FUZZ_CHECK(inPieces.message.empty() == (inPieces.status == LinkDecodeStatus::Decoded));
+  const linkcoder::PiecesDecoded inPieces = linkcoder::DecodeLinkInPieces(
+      named, prefixCase, source, runner,
+      [&pieces](std::string_view piece) { pieces.append(piece); }, {pieceText, pieceText});
+  FUZZ_CHECK(!inPieces.changedWhileRead);
+  if (inPieces.status != LinkDecodeStatus::Decoded) FUZZ_CHECK(pieces.empty());
 
   // Streamed in pieces of a size the input chooses, as a pipe hands them on.
   std::string held;
@@ -54,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = 0; at < link.size(); at += piece) decoder.Feed(link.substr(at, piece));
   const linkcoder::LinkDecoder::Outcome streamed = decoder.Finish();
   FUZZ_CHECK(streamed.result.status == inPieces.status);
-  FUZZ_CHECK(streamed.result.message == inPieces.message);
+  FUZZ_CHECK(streamed.scheme == inPieces.scheme);
   if (inPieces.status == LinkDecodeStatus::Decoded) {
     FUZZ_CHECK(held.substr(streamed.addressStart, streamed.addressSize) == pieces);
   }
@@ -66,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool sameText = named != nullptr || linkcoder::ReadWildLink(link, wildRoom) == link;
   if (sameText && inPieces.status != LinkDecodeStatus::BadPayload) {
     FUZZ_CHECK(whole.status == inPieces.status);
-    FUZZ_CHECK(whole.message == inPieces.message);
+    FUZZ_CHECK(whole.scheme == inPieces.scheme);
     FUZZ_CHECK(whole.address == pieces);
   }
   if (named != nullptr) FUZZ_CHECK(whole.status == inPieces.status);

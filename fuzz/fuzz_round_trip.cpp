@@ -1,6 +1,6 @@
 // Every link the encoder writes decodes back to its address, in every scheme
 // and at every vector level, however the address was cut into pieces on the
-// way in.
+// way in or read at offsets.
 #include <linkcoder/VectorLevel.h>
 #include <linkcoder/link_schemes.h>
 
@@ -27,6 +27,19 @@ void RoundTrip(std::string_view address, std::size_t cut) {
     encoder.Feed(address.substr(cut));
     encoder.Finish();
     FUZZ_CHECK(pieces == link);
+
+    // Read at offsets in pieces of a size the input chooses, as a file is.
+    const linkcoder::PieceSource source{
+        address.size(), [address](std::uint64_t offset, char* into, std::size_t count) {
+          address.copy(into, count, static_cast<std::size_t>(offset));
+        }};
+    linkcoder::OneByOne runner;
+    std::string read;
+    const std::size_t piece = 1 + cut % 32;
+    linkcoder::EncodeLinkInPieces(*scheme, source, runner,
+                                  [&read](std::string_view bytes) { read.append(bytes); },
+                                  {piece, piece});
+    FUZZ_CHECK(read == link);
   }
 }
 

@@ -353,41 +353,6 @@ TEST(LinkEncoder, WritesTheSameLinkHoweverTheAddressIsCut) {
   }
 }
 
-TEST(DecodeLinkInPieces, HandsOnABigAddressInPiecesThatAddUpToIt) {
-  std::mt19937 random(11);
-  for (const std::size_t size :
-       {std::size_t{3} << 20, (std::size_t{3} << 20) + 1, (std::size_t{3} << 20) + 2}) {
-    const std::string address = RandomBytes(random, size);
-    for (const LinkScheme* scheme : LinkSchemes) {
-      std::string decoded;
-      int pieces = 0;
-      const LinkDecodeResult result =
-          DecodeLinkInPieces(scheme, EncodeLink(*scheme, address), [&](std::string_view piece) {
-            decoded.append(piece);
-            ++pieces;
-          });
-      EXPECT_EQ(result, Decoded("")) << scheme->name;
-      EXPECT_GT(pieces, 2) << scheme->name;
-      EXPECT_TRUE(decoded == address) << scheme->name << " " << size;
-    }
-  }
-}
-
-TEST(DecodeLinkInPieces, CallsNothingWhenTheLinkFails) {
-  int pieces = 0;
-  const PieceSink count = [&pieces](std::string_view) { ++pieces; };
-  const std::string uneven = "qqdl://" + std::string((std::size_t{4} << 20) + 1, 'A');
-  EXPECT_EQ(DecodeLinkInPieces(&QQXuanfeng, uneven, count), BadPayload());
-  EXPECT_EQ(DecodeLinkInPieces(&Thunder, uneven, count), WrongScheme(Thunder));
-  // Found bad only at its end, or only by its wrapper.
-  const std::string badEnd = "qqdl://" + std::string(std::size_t{4} << 20, 'A') + "!!!!";
-  EXPECT_EQ(DecodeLinkInPieces(&QQXuanfeng, badEnd, count, PrefixCase::Exact, 4096), BadPayload());
-  const std::string unwrapped = "thunder://" + std::string(std::size_t{4} << 20, 'A');
-  EXPECT_EQ(DecodeLinkInPieces(&Thunder, unwrapped, count, PrefixCase::Exact, 4096),
-            WrongScheme(Thunder));
-  EXPECT_EQ(pieces, 0);
-}
-
 // Feeds `link` to a LinkDecoder in pieces of `piece` bytes (the last may be
 // shorter) and gives the address as DecodeLink would.
 LinkDecodeResult DecodeStreamed(const LinkScheme* scheme, std::string_view link, std::size_t piece,

@@ -1,6 +1,7 @@
-// Link coding for addresses and links that come in pieces, so that a large
-// one is never held whole: the encoder, the decoder of a stream whose end is
-// not known before it comes, and the decoder of a link whose length is.
+// Link coding for addresses and links that come as streams, in pieces, so
+// that a large one is never held whole: the encoder, and the decoder of a
+// link whose end is not known before it comes. (LinkPieces.h codes those
+// whose bytes can be read at any offset, side by side.)
 #pragma once
 
 #include <linkcoder/LinkDecodeResult.h>
@@ -38,18 +39,6 @@ class LinkEncoder {
   std::string text_;     // room for the piece of the link being handed on
 };
 
-// Characters of a link's payload decoded at a time (a multiple of four).
-inline constexpr std::size_t kDecodePiece = std::size_t{1} << 20;
-
-// DecodeLink that hands the address to `sink` in pieces instead of returning
-// it (the result's bytes stay empty), decoding `pieceText` characters at a
-// time; `scheme` nullptr: the one the link starts with. The whole link is
-// checked before the first piece, so when it fails the sink is never called.
-LinkDecodeResult DecodeLinkInPieces(const LinkScheme* scheme, std::string_view link,
-                                    const PieceSink& sink,
-                                    PrefixCase prefixCase = PrefixCase::Exact,
-                                    std::size_t pieceText = kDecodePiece);
-
 class PayloadDecoder;
 
 // DecodeLink for a link that arrives piece by piece and whose end is not known
@@ -69,7 +58,8 @@ class LinkDecoder {
   void Feed(std::string_view piece);
 
   struct Outcome {
-    LinkDecodeResult result;  // its bytes stay empty
+    LinkDecodeResult result;   // its bytes stay empty
+    const LinkScheme* scheme;  // the link's, when known
     // When Decoded, the address is this run of the bytes handed to `hold`.
     std::size_t addressStart;
     std::size_t addressSize;

@@ -2,10 +2,11 @@
 // address becomes a link of each, and how a link becomes an address again.
 // The header to start from: it brings the scheme table (LinkScheme.h), the
 // outcome of a decode (LinkDecodeResult.h) and the coders for addresses and
-// links in pieces (LinkStreams.h) with it.
+// links in pieces (LinkStreams.h, LinkPieces.h) with it.
 #pragma once
 
 #include <linkcoder/LinkDecodeResult.h>
+#include <linkcoder/LinkPieces.h>
 #include <linkcoder/LinkScheme.h>
 #include <linkcoder/LinkStreams.h>
 

@@ -1,14 +1,16 @@
-#include "Converter.h"
+#include "LineMode.h"
 
 #include <linkcoder/Utf8.h>
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <vector>
 
 #include "LineConverter.h"
-#include "OrderedPool.h"
 #include "StandardStreams.h"
+#include "WorkerPool.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -97,55 +99,56 @@ ExitStatus ConvertLineByLine(LineConverter& converter, LineReader& reader, std::
 
 ExitStatus Worse(ExitStatus first, ExitStatus second) { return std::max(first, second); }
 
-// Converts the lines of `in` in chunks on worker threads, written in order.
-// A line longer than a chunk sends the rest of the input line by line, so
-// that such a line is held once, as it is there.
+// Converts the lines of `in` in chunks side by side, written in order. A line
+// longer than a chunk sends the rest of the input line by line, so that such
+// a line is held once, as it is there.
 ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
-  const std::size_t workers = WorkerCount();
-  std::deque<LineConverter> converters;
-  for (std::size_t worker = 0; worker < workers; ++worker) converters.emplace_back(options, errors);
-  OrderedPool<LineChunk> pool(
-      workers, 2 * workers + 2,
-      [&](std::size_t worker, LineChunk& chunk) {
-        chunk.sink.Clear();
-        converters[worker].ConvertLines(chunk.lines, chunk.firstLine, chunk.sink);
-      },
-      [&] { return LineChunk(errors.Joined()); });
-  const auto writeOldest = [&] {
-    pool.Oldest().sink.WriteTo(out, errors);
-    pool.TakeBack();
-  };
+  WorkerPool pool;
+  std::deque<LineConverter> converters;  // one for each lane
+  for (std::size_t lane = 0; lane < pool.Lanes(); ++lane) converters.emplace_back(options, errors);
+  std::vector<LineChunk> chunks;  // one for each place in the window
+  chunks.reserve(pool.Window());
+  for (std::size_t place = 0; place < pool.Window(); ++place) chunks.emplace_back(errors.Joined());
+  const auto chunkOf = [&](std::size_t piece) -> LineChunk& { return chunks[piece % chunks.size()]; };
+
   std::string carry;  // the start of a line that goes on into the next chunk
   std::uint64_t nextLine = 1;
-  for (bool atEnd = false; !atEnd;) {
-    while (pool.OldestDone()) writeOldest();
-    LineChunk* chunk = pool.Free();
-    if (chunk == nullptr) {
-      writeOldest();
-      continue;
-    }
-    char* const data = chunk->input.Data();
-    std::memcpy(data, carry.data(), carry.size());
-    const std::size_t size =
-        carry.size() + ReadFull(in, data + carry.size(), kChunk - carry.size());
-    atEnd = size < kChunk;
-    const std::string_view read(data, size);
-    const std::size_t lastLineFeed = read.rfind('\n');
-    if (lastLineFeed == std::string_view::npos && !atEnd) {
-      while (pool.Pending()) writeOldest();
-      LineReader reader(in, read);
-      ConvertLineByLine(converters.front(), reader, nextLine, out, errors, false);
-      break;
-    }
-    const std::size_t whole = atEnd ? size : lastLineFeed + 1;
-    carry.assign(read.substr(whole));
-    if (whole == 0) continue;
-    chunk->lines = read.substr(0, whole);
-    chunk->firstLine = nextLine;
-    nextLine += CountLineFeeds(chunk->lines);
-    pool.Give();
+  bool atEnd = false;
+  std::optional<std::string_view> longLine;  // what was read of a line longer than a chunk
+  pool.RunFilled(
+      [&](std::size_t piece) {
+        if (atEnd) return false;
+        LineChunk& chunk = chunkOf(piece);
+        char* const data = chunk.input.Data();
+        std::memcpy(data, carry.data(), carry.size());
+        const std::size_t size =
+            carry.size() + ReadFull(in, data + carry.size(), kChunk - carry.size());
+        atEnd = size < kChunk;
+        const std::string_view read(data, size);
+        const std::size_t lastLineFeed = read.rfind('\n');
+        if (lastLineFeed == std::string_view::npos && !atEnd) {
+          longLine = read;
+          atEnd = true;
+          return false;
+        }
+        const std::size_t whole = atEnd ? size : lastLineFeed + 1;
+        if (whole == 0) return false;
+        carry.assign(read.substr(whole));
+        chunk.lines = read.substr(0, whole);
+        chunk.firstLine = nextLine;
+        nextLine += CountLineFeeds(chunk.lines);
+        return true;
+      },
+      [&](std::size_t piece, std::size_t lane) {
+        LineChunk& chunk = chunkOf(piece);
+        chunk.sink.Clear();
+        converters[lane].ConvertChunk(chunk.lines, chunk.firstLine, chunk.sink);
+      },
+      [&](std::size_t piece) { chunkOf(piece).sink.WriteTo(out, errors); });
+  if (longLine) {
+    LineReader reader(in, *longLine);
+    ConvertLineByLine(converters.front(), reader, nextLine, out, errors, false);
   }
-  while (pool.Pending()) writeOldest();
   ExitStatus status = kSuccess;
   for (const LineConverter& converter : converters) status = Worse(status, converter.Status());
   return status;
@@ -153,7 +156,7 @@ ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdW
 
 }  // namespace
 
-ExitStatus ConvertLines(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
+ExitStatus ConvertInLines(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
   ExitStatus status = kSuccess;
   if (!options.inputs.empty()) {
     LineConverter converter(options, errors);
