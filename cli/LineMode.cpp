@@ -109,7 +109,9 @@ ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdW
   std::vector<LineChunk> chunks;  // one for each place in the window
   chunks.reserve(pool.Window());
   for (std::size_t place = 0; place < pool.Window(); ++place) chunks.emplace_back(errors.Joined());
-  const auto chunkOf = [&](std::size_t piece) -> LineChunk& { return chunks[piece % chunks.size()]; };
+  const auto chunkOf = [&](std::size_t piece) -> LineChunk& {
+    return chunks[piece % chunks.size()];
+  };
 
   std::string carry;  // the start of a line that goes on into the next chunk
   std::uint64_t nextLine = 1;

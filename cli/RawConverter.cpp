@@ -37,6 +37,18 @@ ExitStatus ReportDecode(LinkDecodeStatus status, const LinkScheme* scheme, FdWri
   return kDecodeFailed;
 }
 
+// Reads `count` bytes at `at` of the file that `fd` reads, from `start` on.
+void ReadWhole(int fd, std::uint64_t start, std::uint64_t at, char* into, std::size_t count) {
+  while (count > 0) {
+    const IoResult read = ReadAt(fd, into, count, start + at);
+    if (read.error) throw std::system_error(read.error, Tr("cannot read standard input"));
+    if (read.count == 0) throw std::runtime_error(Tr("standard input shrank while it was read"));
+    into += read.count;
+    at += read.count;
+    count -= read.count;
+  }
+}
+
 // Standard input when it is a regular file with bytes from where it stands:
 // its size is known, and its pieces are read side by side, each by the lane
 // that codes it, into room that stays in that core's cache. (Mapping the file
@@ -44,20 +56,9 @@ ExitStatus ReportDecode(LinkDecodeStatus status, const LinkScheme* scheme, FdWri
 std::optional<PieceSource> FileSource(int fd) {
   const std::optional<FileExtent> rest = RegularFileRest(fd);
   if (!rest) return std::nullopt;
-  return PieceSource{rest->size, [fd, start = rest->start](std::uint64_t at, char* into,
-                                                           std::size_t count) {
-                       while (count > 0) {
-                         const IoResult read = ReadAt(fd, into, count, start + at);
-                         if (read.error) {
-                           throw std::system_error(read.error, Tr("cannot read standard input"));
-                         }
-                         if (read.count == 0) {
-                           throw std::runtime_error(Tr("standard input shrank while it was read"));
-                         }
-                         into += read.count;
-                         at += read.count;
-                         count -= read.count;
-                       }
+  return PieceSource{rest->size,
+                     [fd, start = rest->start](std::uint64_t at, char* into, std::size_t count) {
+                       ReadWhole(fd, start, at, into, count);
                      }};
 }
 

@@ -104,7 +104,8 @@ struct WorkerPool::Job {
 };
 
 WorkerPool::WorkerPool(std::size_t lanes) : lanes_(std::max<std::size_t>(1, lanes)) {
-  for (std::size_t lane = 1; lane < lanes_; ++lane) threads_.emplace_back([this, lane] { Serve(lane); });
+  for (std::size_t lane = 1; lane < lanes_; ++lane)
+    threads_.emplace_back([this, lane] { Serve(lane); });
 }
 
 WorkerPool::~WorkerPool() {

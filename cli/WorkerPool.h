@@ -58,7 +58,7 @@ class WorkerPool final : public PieceRunner {
   bool stopping_ = false;
   std::atomic<std::uint32_t> calls_{0};  // changes for each job, and to stop
   std::atomic<std::uint32_t> busy_{0};   // the pool's threads still on the job
-  std::vector<std::jthread> threads_;   // last: they stop before the rest goes
+  std::vector<std::jthread> threads_;    // last: they stop before the rest goes
 };
 
 }  // namespace linkcoder::cli

@@ -44,7 +44,7 @@ class Pipe {
 }  // namespace
 
 CliRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& input) {
+                  const std::string& input, const OutputWatch& watch) {
   std::signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end the test
   Pipe in, out, err;
   posix_spawn_file_actions_t actions;
@@ -90,6 +90,7 @@ CliRun RunProcess(const std::string& program, const std::vector<std::string>& ar
         pipe.CloseRead();
       } else {
         (stream == 0 ? run.out : run.err).append(buffer.data(), static_cast<std::size_t>(got));
+        if (stream == 0 && watch) watch(run.out);
       }
     }
   }

@@ -1,6 +1,7 @@
 // Runs the built linkcoder-cli as a separate process, as a script would.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,13 @@ struct CliRun {
   std::string err;
 };
 
+// What a test does while the program runs, each time more of its standard
+// output has come (all of it so far); the program waits meanwhile once the
+// pipe is full.
+using OutputWatch = std::function<void(const std::string& out)>;
+
 // Runs `program` with `arguments`, feeding `input` to its standard input.
 CliRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& input);
+                  const std::string& input, const OutputWatch& watch = {});
 
 }  // namespace linkcoder

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linkcoder/link_schemes.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -394,6 +396,50 @@ TEST(CliRaw, AFileWhosePayloadFailsAtItsEndWritesNothing) {
     const CliRun run = CliFromFile("decode --raw", file.Path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.size(), 0u);
+  }
+}
+
+// The file is changed once the first bytes of the address are out: the
+// pieces ahead are bounded by the reorder window, far from the end, and the
+// end no longer decodes. What was written stays written; the status says so.
+TEST(CliRaw, AFileThatChangesWhileItIsReadFails) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path, std::size_t size)> change;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a byte near the end overwritten",
+       [](const std::string& path, std::size_t size) {
+         const int fd = open(path.c_str(), O_WRONLY);
+         ASSERT_EQ(pwrite(fd, "!", 1, static_cast<off_t>(size - 100)), 1);
+         close(fd);
+       },
+       1,
+       "linkcoder-cli: standard input changed while it was read; the bytes written are not its "
+       "address\n"},
+      {"cut to half",
+       [](const std::string& path, std::size_t size) {
+         ASSERT_EQ(truncate(path.c_str(), size / 2), 0);
+       },
+       3, "linkcoder-cli: standard input shrank while it was read\n"},
+  };
+  const std::string address = RandomBytes(std::size_t{64} << 20);
+  for (const Case& c : cases) {
+    const TempFile link(EncodeLink(Thunder, address));
+    bool changed = false;
+    const CliRun run =
+        RunProcess("/bin/sh", {"-c", "\"$0\" decode --raw < \"$1\"", LINKCODER_CLI, link.Path()},
+                   "", [&](const std::string&) {
+                     if (!changed) c.change(link.Path(), address.size() / 3 * 4);
+                     changed = true;
+                   });
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_FALSE(run.out.empty()) << c.name;
+    EXPECT_LT(run.out.size(), address.size()) << c.name;
+    EXPECT_TRUE(address.starts_with(run.out)) << c.name;
   }
 }
 

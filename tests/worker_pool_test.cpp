@@ -1,5 +1,3 @@
-#include "WorkerPool.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "WorkerPool.h"
 
 namespace linkcoder::cli {
 namespace {
@@ -144,7 +144,8 @@ TEST(WorkerPool, AFailureStopsTheJobAndIsRaisedWhereItRan) {
     WorkerPool pool(4);
     std::vector<std::size_t> order;
     const auto failAt = [&](Where at, std::size_t piece) {
-      if (at == where && piece == kFailing) throw std::runtime_error("piece " + std::to_string(piece));
+      if (at == where && piece == kFailing)
+        throw std::runtime_error("piece " + std::to_string(piece));
     };
     try {
       pool.RunFilled(
