@@ -15,9 +15,6 @@
 
 namespace linkcoder::cli {
 
-// What scan prints for each link.
-enum class ScanFormat { Address, Tsv, Json, Aria2 };
-
 struct CliOptions {
   Command command = Command::Help;
   const LinkScheme* scheme = nullptr;  // nullptr: decode finds it from the link

@@ -6,7 +6,6 @@
 
 #include <iterator>
 
-#include "CliOptions.h"
 #include "Messages.h"
 
 namespace linkcoder::cli {

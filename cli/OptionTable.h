@@ -12,6 +12,9 @@ namespace linkcoder::cli {
 
 enum class Command { Encode, Decode, Scan, Convert, Help, Version };
 
+// What scan prints for each link.
+enum class ScanFormat { Address, Tsv, Json, Aria2 };
+
 // Some of the commands that take arguments.
 class Commands {
  public:

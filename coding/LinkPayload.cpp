@@ -33,7 +33,7 @@ bool IsAlphabetOnly(std::string_view text, char* scratch) {
 }
 
 std::string_view PayloadOf(const LinkScheme& scheme, std::string_view link) {
-  return link.substr(std::min(link.size(), scheme.payloadStart - 1));
+  return link.substr(std::min(link.size(), scheme.payloadStart));
 }
 
 std::string_view MessageFor(const LinkScheme& scheme, LinkDecodeStatus status) {

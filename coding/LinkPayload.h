@@ -29,8 +29,8 @@ inline constexpr std::size_t kLongestWrapper = [] {
 inline constexpr std::size_t kLinkHeadBytes = [] {
   std::size_t most = 0;
   for (const LinkScheme* scheme : LinkSchemes) {
-    most = std::max(
-        {most, scheme->checkText.size(), scheme->linkPrefix.size(), scheme->payloadStart - 1});
+    most =
+        std::max({most, scheme->checkText.size(), scheme->linkPrefix.size(), scheme->payloadStart});
   }
   return most;
 }();

@@ -218,7 +218,7 @@ PiecesDecoded DecodeLinkInPieces(const LinkScheme* scheme, PrefixCase prefixCase
   if (!StartsAsLinkOf(*scheme, head, prefixCase)) {
     return {LinkDecodeStatus::WrongScheme, scheme, false};
   }
-  const std::uint64_t payloadStart = std::min<std::uint64_t>(source.size, scheme->payloadStart - 1);
+  const std::uint64_t payloadStart = std::min<std::uint64_t>(source.size, scheme->payloadStart);
   const PayloadText text{source, payloadStart, source.size - payloadStart};
   const std::size_t piece = PieceLength(text.size, sizes, 4);
   const PayloadDecoder::End end = CheckPayload(*scheme, text, piece, runner);

@@ -1,6 +1,6 @@
 // The download-link schemes of Thunder, FlashGet and QQ Xuanfeng: what a link
 // of each looks like, and how a link's scheme is found. Everything works on
-// bytes; positions count bytes from 1.
+// bytes.
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@ namespace linkcoder {
 struct LinkScheme {
   std::string_view name;                // as the command line spells it
   std::string_view checkText;           // what the start of a link must equal
-  std::size_t payloadStart;             // where the Base64 payload begins, from 1
+  std::size_t payloadStart;             // the bytes before the Base64 payload
   std::string_view wrongSchemeMessage;  // shown when the check fails
   std::string_view linkPrefix;
   // Around the address before it is encoded; a decoded payload without them
@@ -32,7 +32,7 @@ inline constexpr LinkScheme Thunder{
     .name = "thunder",
     // Only "thunder" is compared: the "://" after it is skipped unexamined.
     .checkText = "thunder",
-    .payloadStart = 11,
+    .payloadStart = 10,
     .wrongSchemeMessage = "你输入的不是迅雷链！",
     .linkPrefix = "thunder://",
     .wrapperHead = "AA",
@@ -44,7 +44,7 @@ inline constexpr LinkScheme Thunder{
 inline constexpr LinkScheme FlashGet{
     .name = "flashget",
     .checkText = "Flashget://",
-    .payloadStart = 12,
+    .payloadStart = 11,
     .wrongSchemeMessage = "你输入的不是快车链！",
     .linkPrefix = "Flashget://",
     .wrapperHead = "[FLASHGET]",
@@ -56,7 +56,7 @@ inline constexpr LinkScheme FlashGet{
 inline constexpr LinkScheme QQXuanfeng{
     .name = "qqdl",
     .checkText = "qqdl://",
-    .payloadStart = 8,
+    .payloadStart = 7,
     .wrongSchemeMessage = "你输入的不是QQ旋风链！",
     .linkPrefix = "qqdl://",
     .wrapperHead = "",
