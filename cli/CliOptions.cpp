@@ -135,6 +135,7 @@ CliOptions Derive(Command command, const GivenOptions& given,
   options.command = command;
   options.inputs = std::move(inputs);
   if (const auto& code = given.Get(OptionId::Scheme)) options.scheme = LinkSchemes[*code];
+  options.exact = given.Get(OptionId::Exact).has_value();
   if (const auto& code = given.Get(OptionId::Charset)) options.charset = Charset(*code);
   options.raw = given.Get(OptionId::Raw).has_value();
   if (const auto& code = given.Get(OptionId::Format)) options.format = ScanFormat(*code);

@@ -18,6 +18,7 @@ namespace linkcoder::cli {
 struct CliOptions {
   Command command = Command::Help;
   const LinkScheme* scheme = nullptr;  // nullptr: decode finds it from the link
+  bool exact = false;                  // decode: the link read exactly, not as found in the wild
   std::optional<Charset> charset;      // none: the window's rules
   bool raw = false;
   std::vector<std::string_view> inputs;  // none: read standard input

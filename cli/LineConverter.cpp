@@ -1,5 +1,6 @@
 #include "LineConverter.h"
 
+#include <linkcoder/FileName.h>
 #include <linkcoder/Utf8.h>
 
 #include <algorithm>
@@ -11,12 +12,15 @@
 namespace linkcoder::cli {
 namespace {
 
-// Why a decoded address cannot be shown on one line in the reading used.
+// Why a decoded address is no text in the reading asked for, which one line
+// cannot show; or, when none was asked for, how it is written instead.
 const char* NotTextMessage(const std::optional<Charset>& charset) {
   if (!charset) {
+    /* xgettext:no-c-format */
     return Tr(
-        "the address is text neither in UTF-8 nor in code page 936, which one line cannot "
-        "show; use --raw");
+        "the address is text neither in UTF-8 nor in code page 936; its bytes that are not "
+        "printable ASCII are written as %XX, which a downloader asks the server for as they "
+        "are");
   }
   return *charset == Charset::Utf8
              ? Tr("the address is not UTF-8 text, which one line cannot show; use --raw")
@@ -101,13 +105,19 @@ std::string_view LineConverter::LinkBytes(const Line& input) {
   return bytes_;
 }
 
-// A scheme asked for checks the link as the window's button does; else the
-// link is read as found in the wild.
+// --exact reads the link exactly, its bytes in the charset; else it is read
+// as found in the wild, of the scheme asked for or of the one it starts with.
+// A link of a scheme asked for that decodes exactly gives what it gave when
+// such a link was read only exactly.
 DecodedLink LineConverter::DecodeInput(const Line& input) {
-  if (options_.scheme != nullptr) {
+  if (options_.exact)
     return DecodeLinkInto(options_.scheme, LinkBytes(input), LinkReading::Exact, room_);
+  if (options_.scheme != nullptr) {
+    const DecodedLink exact =
+        DecodeLinkInto(options_.scheme, LinkBytes(input), LinkReading::Exact, room_);
+    if (exact.status == LinkDecodeStatus::Decoded) return exact;
   }
-  return DecodeLinkInto(nullptr, input.text, LinkReading::Wild, room_);
+  return DecodeLinkInto(options_.scheme, input.text, LinkReading::Wild, room_);
 }
 
 void LineConverter::ConvertLink(const Line& input) {
@@ -130,7 +140,10 @@ void LineConverter::Decode(const Line& input, LineReader* reader) {
     case LineFailure::None:
       return sink_->Result(line.text);
     case LineFailure::NotText:
-      return Fail(notText_);
+      if (options_.charset) return Fail(notText_);
+      // As scan writes it.
+      Warn(notText_);
+      return sink_->Result(PrintableAddress(decoded.address, escaped_));
     case LineFailure::LineBreak:
       return Fail(lineBreak_);
   }

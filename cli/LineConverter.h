@@ -96,6 +96,7 @@ class LineConverter {
   LinkRoom room_;         // the link as read and its address
   std::string result_;    // the link encoded
   AddressLineRoom line_;  // the address as one line of text
+  std::string escaped_;   // an address that is no text, as %XX
   std::string message_;   // the message being made
 };
 

@@ -73,11 +73,18 @@ constexpr OptionSpec kOptions[] = {
         .takenBy = {Encode, Decode},
         .neededBy = {Encode},
         /* xgettext:no-c-format */
-        .doc = N_("encode needs it; with it, decode checks the link exactly, as the window's "
-                  "buttons do, and without it takes the scheme that the link starts with and "
-                  "reads the link as pages and chats hand it on: the prefix in any case, white "
-                  "space around it dropped, &amp; %3D %2B %2F %26 read, URL-safe Base64 (- _) and "
-                  "missing padding"),
+        .doc = N_("encode needs it; decode reads the link as one of SCHEME, without it as one of "
+                  "the scheme that the link starts with, and as pages and chats hand links on: "
+                  "the prefix in any case, white space around it dropped, &amp; %3D %2B %2F %26 "
+                  "read, URL-safe Base64 (- _) and missing padding"),
+    },
+    {
+        .id = OptionId::Exact,
+        .name = "--exact",
+        .takenBy = {Decode},
+        .doc = N_("decode reads the link exactly as its scheme writes it, the prefix in its own "
+                  "case and the payload Base64 with its padding, and nothing else, for scripts "
+                  "that check links"),
     },
     {
         .id = OptionId::Charset,

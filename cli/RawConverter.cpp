@@ -17,10 +17,10 @@
 namespace linkcoder::cli {
 namespace {
 
-// A scheme asked for checks the link's start as the window's button does; one
-// found from the link takes its prefix in any case.
+// A scheme asked for, or --exact, takes the link's prefix as the scheme writes
+// it; one found from the link takes it in any case.
 PrefixCase PrefixCaseFor(const CliOptions& options) {
-  return options.scheme != nullptr ? PrefixCase::Exact : PrefixCase::Any;
+  return options.scheme != nullptr || options.exact ? PrefixCase::Exact : PrefixCase::Any;
 }
 
 // The line end a saved file ends in, which is no part of the link in it.

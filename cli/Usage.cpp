@@ -180,6 +180,40 @@ std::vector<std::string> Forms() {
   return forms;
 }
 
+// `form` after `lead`, in lines of at most kUsageColumns columns broken
+// between its items ("[--scheme SCHEME]"), those after the first lined up
+// after the form's command.
+std::string FormLines(std::string_view lead, std::string_view form) {
+  std::vector<std::string_view> items;
+  int depth = 0;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= form.size(); ++at) {
+    if (at < form.size() && form[at] == '[') ++depth;
+    if (at < form.size() && form[at] == ']') --depth;
+    if (at == form.size() || (form[at] == ' ' && depth == 0)) {
+      items.push_back(form.substr(start, at - start));
+      start = at + 1;
+    }
+  }
+  const int hang =
+      Columns(lead) + Columns(items[0]) + 1 + (items.size() > 1 ? Columns(items[1]) + 1 : 0);
+  std::string lines(lead);
+  int column = Columns(lead);
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const int width = Columns(items[index]);
+    if (index > 1 && column + 1 + width > kUsageColumns) {
+      lines.append("\n").append(static_cast<std::size_t>(hang), ' ');
+      column = hang;
+    } else if (index > 0) {
+      lines.push_back(' ');
+      ++column;
+    }
+    lines.append(items[index]);
+    column += width;
+  }
+  return lines;
+}
+
 // "name (aside)", in the user's language.
 std::string WithAside(std::string_view name, const std::string& aside) {
   if (aside.empty()) return std::string(name);
@@ -233,7 +267,7 @@ std::string UsageText() {
   const std::string under(static_cast<std::size_t>(Columns(lead)), ' ');
   const std::vector<std::string> forms = Forms();
   for (std::size_t index = 0; index < forms.size(); ++index) {
-    usage.Line((index == 0 ? lead : under) + forms[index]);
+    usage.Line(FormLines(index == 0 ? lead : under, forms[index]));
   }
   usage.Paragraph(
       Tr("Turns download addresses into Thunder, FlashGet and QQ Xuanfeng links and "

@@ -96,6 +96,9 @@ TEST(CliLines, NamesWhatIsNotTextInsteadOfChangingIt) {
   const std::string gbkLink = EncodeLink(QQXuanfeng, "\xC0\xFD");
   const std::string strayLink = EncodeLink(QQXuanfeng, "a\xFF\xFE");
   const std::string hint = ", which one line cannot show; use --raw\n";
+  const std::string neither =
+      "the address is text neither in UTF-8 nor in code page 936; its bytes that are not "
+      "printable ASCII are written as %XX, which a downloader asks the server for as they are\n";
   const Case cases[] = {
       {{"decode", "--charset", "utf-8"},
        gbkLink,
@@ -107,12 +110,12 @@ TEST(CliLines, NamesWhatIsNotTextInsteadOfChangingIt) {
        1,
        "\n",
        "linkcoder-cli: line 1: the address is not code page 936 text" + hint},
+      // Neither: as scan writes it, which a downloader sends as it is.
       {{"decode", strayLink, gbkLink},
        "",
-       1,
-       "\n例\n",
-       "linkcoder-cli: argument 1: the address is text neither in UTF-8 nor in code page 936" +
-           hint},
+       0,
+       "a%FF%FE\n例\n",
+       "linkcoder-cli: argument 1: " + neither},
       {{"encode", "--scheme", "qqdl"},
        "\xFF\xFE\n\xED\xA0\x80",
        0,
@@ -141,6 +144,36 @@ TEST(CliLines, NamesWhatIsNotTextInsteadOfChangingIt) {
     EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.arguments);
     EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.arguments);
     EXPECT_EQ(run.err, c.err) << testing::PrintToString(c.arguments);
+  }
+}
+
+// An address that is text in neither reading is written as scan writes it,
+// with a warning: its bytes as %XX, which a downloader asks the server for as
+// they are. A reading asked for still refuses it; --raw writes its bytes.
+TEST(CliDecode, WritesAnAddressThatIsNoTextAsScanDoes) {
+  // From a public page: the name's bytes are neither UTF-8 nor code page 936.
+  const std::string found =
+      "thunder://QUFodHRwOi8vYXBlLnB0ODAuY29tL3J1Z2UvzzxwzhsvU2NvdGxhbmQlMjBCYWdwaXBlLzAxLmFwZVpa";
+  const std::string warning =
+      "the address is text neither in UTF-8 nor in code page 936; its bytes that are not "
+      "printable ASCII are written as %XX, which a downloader asks the server for as they are\n";
+  struct Case {
+    std::string link;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {found, "http://ape.pt80.com/ruge/%CF<p%CE%1B/Scotland%20Bagpipe/01.ape"},
+      {EncodeLink(QQXuanfeng, "http://x/\xFF\xFE a\r\n"), "http://x/%FF%FE%20a%0D%0A"},
+  };
+  for (const Case& c : cases) {
+    const CliRun decoded = Cli({"decode", c.link});
+    EXPECT_EQ(decoded.status, 0) << c.link;
+    EXPECT_EQ(decoded.out, c.shown + "\n") << c.link;
+    EXPECT_EQ(decoded.err, "linkcoder-cli: argument 1: " + warning) << c.link;
+    EXPECT_EQ(Cli({"scan"}, c.link).out, decoded.out) << c.link;
+    EXPECT_EQ(Cli({"decode", "--charset", "utf-8", c.link}).status, 1) << c.link;
+    const LinkDecodeResult bytes = DecodeLink(*FindLinkScheme(c.link), c.link);
+    EXPECT_EQ(Cli({"decode", "--raw"}, c.link).out, bytes.bytes) << c.link;
   }
 }
 
@@ -285,42 +318,59 @@ TEST(CliRaw, DecodeLeavesOutOneLineEndAtTheVeryEnd) {
             EncodeLink(QQXuanfeng, "abc\n"));
 }
 
-TEST(CliDecode, FindsTheSchemeFromAPrefixInAnyCaseButChecksANamedOneExactly) {
+// A link is read as found in the wild, of the scheme named or of the one it
+// starts with; --exact reads it as its scheme writes it, and so does --raw
+// with a scheme named.
+TEST(CliDecode, ReadsLinksInTheWildAndExactlyWithExact) {
   struct Case {
     std::string link;
-    std::string scheme;   // empty: none given
-    std::string message;  // empty: decodes to "abc"
+    std::string scheme;  // empty: none given
+    // What each reading says: empty for "abc".
+    std::string read;     // line mode
+    std::string exactly;  // line mode and --raw with --exact
+    std::string raw;      // --raw
   };
+  const std::string thunder = "not a Thunder link";
+  const std::string flashget = "not a FlashGet link";
+  const std::string qqdl = "not a QQ Xuanfeng link";
+  const std::string none = "not a Thunder, FlashGet or QQ Xuanfeng link";
+  const std::string noSpaces = "make sure the link has no spaces";
   const Case cases[] = {
-      {"THUNDER://QUFhYmNaWg==", "", ""},
-      {"Thunder://QUFhYmNaWg==", "", ""},
-      {"thunderXYZQUFhYmNaWg==", "", ""},
-      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", "", ""},
-      {"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "", ""},
-      {"QQDL://YWJj", "", ""},
-      {"qQdL://YWJj", "", ""},
-      {"THUNDER://QUFhYmNaWg==", "thunder", "not a Thunder link"},
-      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "flashget", "not a FlashGet link"},
-      {"QQDL://YWJj", "qqdl", "not a QQ Xuanfeng link"},
-      {"THUNDERX://QUFhYmNaWg==", "", "not a Thunder, FlashGet or QQ Xuanfeng link"},
+      {"THUNDER://QUFhYmNaWg==", "", "", thunder, ""},
+      {"Thunder://QUFhYmNaWg==", "", "", thunder, ""},
+      {"thunderXYZQUFhYmNaWg==", "", "", "", ""},
+      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave", "", "", flashget, ""},
+      {"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "", "", flashget, ""},
+      {"QQDL://YWJj", "", "", qqdl, ""},
+      {"qQdL://YWJj", "", "", qqdl, ""},
+      {"THUNDER://QUFhYmNaWg==", "thunder", "", thunder, thunder},
+      {"thunderXYZQUFhYmNaWg==", "thunder", "", "", ""},
+      {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "flashget", "", flashget, flashget},
+      {"QQDL://YWJj", "qqdl", "", qqdl, qqdl},
+      {"thunder://QUFhYmNaWg", "thunder", "", noSpaces, noSpaces},
+      {"qqdl://YWJj", "thunder", thunder, thunder, thunder},
+      {"THUNDERX://QUFhYmNaWg==", "", none, none, none},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> arguments{"decode"};
-    if (!c.scheme.empty()) arguments.push_back("--scheme=" + c.scheme);
-    const int status = c.message.empty() ? 0 : 1;
-
-    std::vector<std::string> lineArguments = arguments;
-    lineArguments.push_back(c.link);
-    const CliRun line = Cli(lineArguments);
-    EXPECT_EQ(line.status, status) << c.link;
-    EXPECT_EQ(line.out, c.message.empty() ? "abc\n" : "\n") << c.link;
-    EXPECT_EQ(line.err, c.message.empty() ? "" : "linkcoder-cli: argument 1: " + c.message + "\n");
-
-    arguments.push_back("--raw");
-    const CliRun raw = Cli(arguments, c.link);
-    EXPECT_EQ(raw.status, status) << c.link;
-    EXPECT_EQ(raw.out, c.message.empty() ? "abc" : "") << c.link;
-    EXPECT_EQ(raw.err, c.message.empty() ? "" : "linkcoder-cli: " + c.message + "\n");
+    for (const bool raw : {false, true}) {
+      for (const bool exact : {false, true}) {
+        std::vector<std::string> arguments{"decode"};
+        if (!c.scheme.empty()) arguments.push_back("--scheme=" + c.scheme);
+        if (exact) arguments.push_back("--exact");
+        if (raw) arguments.push_back("--raw");
+        if (!raw) arguments.push_back(c.link);
+        const std::string& message = exact ? c.exactly : raw ? c.raw : c.read;
+        const std::string what = testing::PrintToString(arguments) + " " + c.link;
+        const CliRun run = Cli(arguments, raw ? c.link : "");
+        EXPECT_EQ(run.status, message.empty() ? 0 : 1) << what;
+        EXPECT_EQ(run.out, message.empty() ? (raw ? "abc" : "abc\n") : (raw ? "" : "\n")) << what;
+        EXPECT_EQ(run.err,
+                  message.empty()
+                      ? ""
+                      : "linkcoder-cli: " + std::string(raw ? "" : "argument 1: ") + message + "\n")
+            << what;
+      }
+    }
   }
 }
 
@@ -443,9 +493,9 @@ TEST(CliRaw, AFileThatChangesWhileItIsReadFails) {
   }
 }
 
-// Without --scheme, links are read as pages and chats hand them on; with it,
-// and with --raw, exactly.
-TEST(CliDecode, ReadsLinksFoundInTheWildOnlyWithoutAScheme) {
+// Links are read as pages and chats hand them on, of a scheme named too; with
+// --exact, and with --raw, exactly.
+TEST(CliDecode, ReadsLinksFoundInTheWildButExactlyWithExactOrRaw) {
   const std::string tagged = "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0%3D%26tornave";
   ExpectRuns({
       {{"decode", "thunder://QUFhYmNaWg"}, "", 0, "abc\n", ""},
@@ -461,12 +511,15 @@ TEST(CliDecode, ReadsLinksFoundInTheWildOnlyWithoutAScheme) {
        ">>>?\n\n",
        "linkcoder-cli: line 2: " + kNoSpaces},
       {{"convert", "--to", "thunder", "qqdl://YWI"}, "", 0, "thunder://QUFhYlpa\n", ""},
-      {{"decode", "--scheme", "thunder", "thunder://QUFhYmNaWg"},
+      {{"decode", "--scheme", "thunder", "thunder://QUFhYmNaWg"}, "", 0, "abc\n", ""},
+      {{"decode", "--scheme", "flashget"}, " " + tagged + "\r\n", 0, "abc\n", ""},
+      {{"decode", "--scheme", "qqdl"}, "qqdl://Pj4-Pw\n", 0, ">>>?\n", ""},
+      {{"decode", "--scheme", "thunder", "--exact", "thunder://QUFhYmNaWg"},
        "",
        1,
        "\n",
        "linkcoder-cli: argument 1: " + kNoSpaces},
-      {{"decode", "--scheme", "flashget", tagged},
+      {{"decode", "--scheme", "flashget", "--exact", tagged},
        "",
        1,
        "\n",
@@ -479,6 +532,28 @@ TEST(CliDecode, ReadsLinksFoundInTheWildOnlyWithoutAScheme) {
        "",
        "linkcoder-cli: not a Thunder, FlashGet or QQ Xuanfeng link\n"},
   });
+}
+
+// Every link that decodes exactly gives the same address when it is read in
+// the wild, of the scheme named: the wild reading only adds links.
+TEST(CliDecode, ALinkThatDecodesExactlyKeepsItsAddress) {
+  // Code page 936 for the three bytes after "thunder", which are skipped: a
+  // fullwidth colon is two of them there and three in UTF-8.
+  const std::vector<std::string> links = {
+      "thunder\uFF1A/QUFhYmNaWg==",
+      "thunder   QUFhYmNaWg==",
+      "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&amp;1926",
+      "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave%3D",
+      "qqdl://YQ==YWI=",
+      EncodeLink(Thunder, "http://x/a b\u202E.exe"),
+  };
+  for (const std::string& link : links) {
+    const LinkScheme* scheme = FindLinkScheme(link);
+    ASSERT_NE(scheme, nullptr) << link;
+    const CliRun exact = Cli({"decode", "--exact", "--scheme", std::string(scheme->name), link});
+    ASSERT_EQ(exact.status, 0) << link << exact.err;
+    EXPECT_EQ(Cli({"decode", "--scheme", std::string(scheme->name), link}).out, exact.out) << link;
+  }
 }
 
 // What a terminal would act on, or what turns text around, is written as the
@@ -619,12 +694,13 @@ TEST(CliLines, TakesHostileLinesAsTheBytesTheyAre) {
 
   const CliRun decoded = Cli({"decode"}, run.out);
   EXPECT_EQ(decoded.status, 1);
-  EXPECT_EQ(decoded.out, "a%00b\n\n\n😀\n涓\n"s);
+  EXPECT_EQ(decoded.out, "a%00b\n\n%FF%FE\n😀\n涓\n"s);
   EXPECT_EQ(decoded.err,
             "linkcoder-cli: line 2: the address holds a line break, which one line cannot show; "
             "use --raw\n"
-            "linkcoder-cli: line 3: the address is text neither in UTF-8 nor in code page 936, "
-            "which one line cannot show; use --raw\n");
+            "linkcoder-cli: line 3: the address is text neither in UTF-8 nor in code page 936; "
+            "its bytes that are not printable ASCII are written as %XX, which a downloader asks "
+            "the server for as they are\n");
 }
 
 // Lines are converted in chunks side by side: the results and the numbers in
@@ -771,7 +847,7 @@ TEST(CliMessages, AreTheWindowsChineseUnderZhCn) {
            1,
            "\n",
            "linkcoder-cli: 第 1 个参数: " + std::string(FlashGet.wrongSchemeMessage) + "\n"},
-          {{"decode", "--scheme=qqdl"},
+          {{"decode", "--scheme=qqdl", "--exact"},
            "QQDL://YWJj\n",
            1,
            "\n",

@@ -36,7 +36,8 @@ _linkcoder_cli() {
 
   local options
   case $command in
-    encode | decode) options='--scheme --charset --raw --help --' ;;
+    encode) options='--scheme --charset --raw --help --' ;;
+    decode) options='--scheme --exact --charset --raw --help --' ;;
     scan) options='--format --unique --help --' ;;
     convert) options='--to --charset --help --' ;;
     *) return ;;

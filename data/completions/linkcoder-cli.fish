@@ -22,6 +22,7 @@ complete -c linkcoder-cli -n __linkcoder_cli_needs_command -l version -d 'Show t
 complete -c linkcoder-cli -s h -l help -d 'Show the usage'
 
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is encode decode' -l scheme -x -a 'thunder flashget qqdl' -d 'The link scheme'
+complete -c linkcoder-cli -n '__linkcoder_cli_command_is decode' -l exact -d 'Read the link exactly as its scheme writes it'
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is encode decode' -l raw -d 'All of standard input is one input, byte for byte'
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is convert' -l to -x -a 'thunder flashget qqdl' -d 'The scheme of the new links'
 complete -c linkcoder-cli -n '__linkcoder_cli_command_is encode decode convert' -l charset -x -a 'cp936 utf-8 gbk gb18030' -d 'The bytes that text stands for'
