@@ -8,11 +8,12 @@
 # and 10 M lines that are no links against 10 M links. Outputs go to
 # /dev/null, the failing lines' messages too (joined to standard output, as
 # one file) or to a file. Targets: 1.2, 1.2, 1.3, 4, 4, 1.5, 3.
-# Usage: bench/cli_jobs.sh [BUILD_DIR] [RUNS]   (needs hyperfine and python3)
+# Usage: bench/cli_jobs.sh [BUILD_DIR] [RUNS]   (needs hyperfine and python3; CLI=PROGRAM
+# another linkcoder-cli, BUILD_DIR's bench/scan_inputs still making the page)
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runs=${2:-15}
-cli="$build/cli/linkcoder-cli"
+cli=$(realpath "${CLI:-$build/cli/linkcoder-cli}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

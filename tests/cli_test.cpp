@@ -731,6 +731,25 @@ TEST(CliLines, KeepsLinesAndMessagesInOrderAcrossChunks) {
   EXPECT_TRUE(run.out == joined);
 }
 
+// A line longer than a chunk of the input sends the rest line by line: the
+// lines before it, it and those after keep their order and their numbers.
+TEST(CliLines, ALineLongerThanAChunkKeepsTheLinesInOrder) {
+  const std::string longAddress = "http://example.com/" + std::string(std::size_t{1} << 20, 'a');
+  std::string input;
+  std::string expected;
+  for (int line = 1; line <= 3000; ++line) {
+    const std::string address = "http://example.com/" + std::to_string(line);
+    input += EncodeLink(Thunder, line == 2000 ? longAddress : address) + "\n";
+    expected += (line == 2000 ? longAddress : address) + "\n";
+  }
+  input += "qqdl://YWJjY\n";
+  expected += "\n";
+  const CliRun run = Cli({"decode"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out == expected);
+  EXPECT_EQ(run.err, "linkcoder-cli: line 3001: make sure the link has no spaces\n");
+}
+
 TEST(CliLines, KeepsUpWithAMillionLinks) {
   std::string links;
   for (int i = 0; i < 1000000; ++i) links += "thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg==\n";
