@@ -51,6 +51,11 @@ void TMemo::PasteFromClipboard() {
   ReplaceText(data != nullptr ? data->text() : QString());
 }
 
+void TMemo::CopySelection() {
+  setFocus();
+  copy();
+}
+
 void TMemo::ReplaceText(const QString& text) { ShowNewDocument(text, {}); }
 
 void TMemo::StartWith(const QString& text) {

@@ -35,6 +35,9 @@ class TMemo : public QPlainTextEdit {
   void ReplaceText(const QString& text);
   // Replaces the whole text with the clipboard's text, as ReplaceText does.
   void PasteFromClipboard();
+  // Gives the box the focus and copies the user's selection to the clipboard;
+  // without one the clipboard stays as it was.
+  void CopySelection();
   // Replaces the whole text with `text` as the box's first text: no edit, so
   // Ctrl+Z has nothing to bring back.
   void StartWith(const QString& text);

@@ -88,10 +88,7 @@ void TForm1::Button6Click() { Press(LinkButton::QQXuanfengEncode); }
 // Ctrl+Z brings the text back.
 void TForm1::Memo1Click() { ui->Memo1->ReplaceText({}); }
 
-void TForm1::N1Click() {
-  ui->Memo2->setFocus();
-  ui->Memo2->copy();  // the user's selection; without one the clipboard stays as it was
-}
+void TForm1::N1Click() { ui->Memo2->CopySelection(); }
 
 void TForm1::N2Click() { ui->Memo1->PasteFromClipboard(); }
 
