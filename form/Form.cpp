@@ -26,12 +26,12 @@ LinkButton DecodeButtonFor(std::u16string_view text) {
   return LinkButton::ThunderDecode;
 }
 
-// The output box shows one address a line.
+// The output box shows one address a line, an empty one too.
 std::u16string Lines(const std::vector<std::string>& addresses) {
   std::string lines;
-  for (const std::string& address : addresses) {
-    if (!lines.empty()) lines += "\r\n";
-    lines += address;
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    if (i > 0) lines += "\r\n";
+    lines += addresses[i];
   }
   return Utf8ToUtf16(lines);
 }

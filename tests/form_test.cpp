@@ -70,6 +70,7 @@ const PressCase kPressCases[] = {
      u"http://x/1.zip\r\nhttp://x/2.zip",
      {}},
     {QQ, u"qqdl://YQ0KYg== qqdl://YWJj", u"a%0D%0Ab\r\nabc", {}},  // one address a line
+    {Thunder, u"thunder://QUFaWg== thunder://QUFhYmNaWg==", u"\r\nabc", {}},
     // A link of another scheme fails, and says which it is.
     {Thunder, kLink1 + u"\n" + kQQLink1, u"http://x/1.zip",
      Says(u"你输入的不是迅雷链！", u"第 2 行：这是 QQ旋风 链接")},
