@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command with wine started once for all that it runs: a prefix and a
 # home of its own under DIR (made on the first run, ~10 s), no menu entries
-# written into the user's desktop, and the wine server kept until the command
-# ends (each program then starts in ~0.03 s instead of ~0.5 s).
+# written into the user's desktop, an X server of its own for the windows,
+# and the wine server kept until the command ends (each program then starts
+# in ~0.03 s instead of ~0.5 s).
 # Usage: scripts/with_wine.sh DIR COMMAND [ARGUMENT...]
 set -euo pipefail
 if [ $# -lt 2 ]; then
@@ -14,16 +15,39 @@ shift
 export WINEPREFIX=$dir/prefix HOME=$dir/home WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES=winemenubuilder.exe=d
 mkdir -p "$HOME"
-if [ ! -f "$dir/prefix-made" ]; then
-  rm -rf "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-  touch "$dir/prefix-made"
-fi
+
+# The X server picks a display that is free (a fixed number collides with
+# other runs on the machine) and says which on the descriptor it is given.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+stop() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -f "$display_file"
+}
+trap stop EXIT
+for _ in $(seq 1 100); do
+  [ -s "$display_file" ] && break
+  sleep 0.05
+done
+[ -s "$display_file" ] || { echo "with_wine.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$display_file")
+
 # A server left by a run that was stopped goes first.
 wineserver -k 2>/dev/null || true
+if [ ! -f "$dir/prefix-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  # Wine's fonts have no Chinese: the dialog fonts fall back to an installed one.
+  for font in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+      /v "$font" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  done
+  wineserver -w
+  touch "$dir/prefix-ready"
+fi
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
 # Wine's first program starts its services, which keep the output they
 # inherit open: started here with none, a test can read a program's output
 # to its end.
