@@ -33,7 +33,8 @@ ctest --test-dir "$nowindow" --output-on-failure -j "$(nproc)" -L nowindow
 # The Windows programs on the first build's tables, their tests under wine.
 windows=${LINKCODER_WINDOWS_BUILD_DIR:-build-windows}
 LINKCODER_NATIVE_BUILD="$build" ./scripts/build-windows.sh "$windows"
-./scripts/with_wine.sh "$windows/wine" ctest --test-dir "$windows" --output-on-failure -j "$(nproc)"
+./scripts/with_wine.sh "$windows/wine" ./scripts/with_window_manager.sh \
+  ctest --test-dir "$windows" --output-on-failure -j "$(nproc)"
 
 # The library in WebAssembly on the first build's tables, the extension and the
 # offline page, their tests in Node.js and in chromium, and the store zip files.

@@ -14,9 +14,10 @@
 
 namespace {
 
-// The form's controls, as the window numbers them.
-constexpr int kButton1 = 104;
-constexpr int kMemo1 = 111;
+// The form's controls, as the window numbers them: 100 and their place in
+// the form's list, the menu items after them.
+constexpr int kButtons[] = {101, 102, 103, 105, 106, 107};  // Button1 … Button6
+constexpr int kMemo1 = 110;
 constexpr int kMemo2 = 112;
 constexpr int kN2 = 114;
 constexpr const wchar_t* kWindowClass = L"linkcoder.TForm1";
@@ -169,21 +170,25 @@ TEST(Win32Window, EachButtonConvertsTheInputIntoTheOutputBox) {
   for (const ButtonCase& c : cases) {
     SetWindowTextW(GetDlgItem(form, kMemo2), L"-");
     SetWindowTextW(GetDlgItem(form, kMemo1), c.input.c_str());
-    Click(form, kButton1 + c.button);
+    Click(form, kButtons[c.button]);
     EXPECT_EQ(OutputAfter(form, L"-"), c.output) << "button " << c.button + 1;
   }
 }
 
-TEST(Win32Window, AFailedDecodeShowsItsMessageTitledWithTheProgramsName) {
+TEST(Win32Window, AFailedDecodeEmptiesTheOutputAndSaysWhy) {
   const Program program;
   HWND form = program.Window();
   ASSERT_NE(form, nullptr);
+  SetWindowTextW(GetDlgItem(form, kMemo2), L"http://example.com/an-earlier-result.zip");
   SetWindowTextW(GetDlgItem(form, kMemo1), L"thunder://QUFhYmNaWg==");
-  Click(form, kButton1 + 1);  // 快车解密 of a Thunder link
+  Click(form, kButtons[1]);  // 快车解密 of a Thunder link
   HWND box = MessageBoxOf(form);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(TextOf(box), L"linkcoder");
-  EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)).substr(0, 10), L"你输入的不是快车链！");
+  // The message as the design words it, the detail below it.
+  EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), L"你输入的不是快车链！\r\n\r\n这是 迅雷 链接");
+  // No earlier result stays for a hurried user to copy.
+  EXPECT_EQ(TextOf(GetDlgItem(form, kMemo2)), L"");
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
 }
@@ -231,16 +236,26 @@ TEST(Win32Window, ALaterStartHandsItsLinkToTheWindowOpen) {
   const Program first;
   HWND form = first.Window();
   ASSERT_NE(form, nullptr);
+  SetWindowTextW(GetDlgItem(form, kMemo2), L"http://example.com/an-earlier-result.zip");
   const Program second(L"FLASHGET://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave");
   EXPECT_EQ(second.Ended(), DWORD{0});
   EXPECT_EQ(TextOf(GetDlgItem(form, kMemo1)),
             L"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave");
+  EXPECT_EQ(TextOf(GetDlgItem(form, kMemo2)), L"");
+  // A link clicked while that one waits is added as a line, and Ctrl+Z takes it back.
+  const Program third(L"qqdl://YWJj");
+  EXPECT_EQ(third.Ended(), DWORD{0});
+  HWND input = GetDlgItem(form, kMemo1);
+  EXPECT_EQ(TextOf(input), L"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave\r\nqqdl://YWJj");
+  PostMessageW(input, WM_CHAR, 0x1A, 0);  // Ctrl+Z
+  EXPECT_TRUE(WaitFor(
+      [&] { return TextOf(input) == L"Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave"; }));
   EXPECT_EQ(FormWindows().size(), 1u);
   // The focus is on 快车解密, so that Return decodes it.
   GUITHREADINFO thread{};
   thread.cbSize = sizeof thread;
   ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread));
-  EXPECT_EQ(thread.hwndFocus, GetDlgItem(form, kButton1 + 1));
+  EXPECT_EQ(thread.hwndFocus, GetDlgItem(form, kButtons[1]));
 }
 
 TEST(Win32Window, StartsAtTheSameMomentGiveOneWindow) {
@@ -252,6 +267,38 @@ TEST(Win32Window, StartsAtTheSameMomentGiveOneWindow) {
     ASSERT_NE(open.Window(), nullptr);
     EXPECT_EQ(FormWindows().size(), 1u) << "round " << round;
   }
+}
+
+// After the installer has registered the window for thunder: links: the
+// command it registered, started with a link as the system starts it for a
+// browser, brings the link into the window.
+TEST(Win32Installed, ALinkStartedThroughTheRegisteredCommandReachesTheWindow) {
+  if (std::getenv("LINKCODER_INSTALLED") == nullptr) GTEST_SKIP() << "not installed";
+  ASSERT_TRUE(FormWindows().empty());
+  std::wstring command(1024, L'\0');
+  DWORD size = static_cast<DWORD>(command.size() * sizeof(wchar_t));
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Classes\\thunder\\shell\\open\\command",
+                         nullptr, RRF_RT_REG_SZ, nullptr, command.data(), &size),
+            ERROR_SUCCESS);
+  command.resize(size / sizeof(wchar_t) - 1);
+  const std::size_t argument = command.find(L"%1");
+  ASSERT_NE(argument, std::wstring::npos) << "the command takes no link";
+  command.replace(argument, 2, L"thunder://QUFhYmNaWg==");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  HWND form = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<HWND> windows = FormWindows();
+    form = windows.empty() ? nullptr : windows.front();
+    return form != nullptr && TextOf(GetDlgItem(form, kMemo1)) == L"thunder://QUFhYmNaWg==";
+  }));
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return FormWindows().empty(); }));
 }
 
 // The screen's pixels under `window`, frame and all, as a 24-bit BMP file.
@@ -289,7 +336,7 @@ TEST(Win32Window, DrawsItselfInChinese) {
   const Program program(L"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vz8LU2C9hLnppcFpa");
   HWND form = program.Window();
   ASSERT_NE(form, nullptr);
-  Click(form, kButton1);
+  Click(form, kButtons[0]);
   ASSERT_EQ(OutputAfter(form, L""), L"http://example.com/下载/a.zip");
   SetForegroundWindow(form);
   RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

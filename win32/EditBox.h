@@ -1,5 +1,6 @@
 // What the window does with its two edit boxes: their whole text, and
-// replacing it as an edit that Ctrl+Z takes back.
+// replacing it as an edit that Ctrl+Z takes back. Win32's WCHAR and the
+// form's char16_t are both UTF-16.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,9 @@
 #include <string_view>
 
 std::wstring TextOf(HWND box);
+
+inline std::u16string FormText(std::wstring_view text) { return {text.begin(), text.end()}; }
+inline std::wstring BoxText(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 // Replaces the whole text; Ctrl+Z brings back what was there.
 void ReplaceText(HWND box, std::wstring_view text);

@@ -1,46 +1,17 @@
-// The window's controls as the form lays them out at 96 pixels per inch,
-// and what they become at another density.
+// The form's controls (FormDescription.h) as the Win32 face makes them: each
+// a child of the window, numbered by its place in the form's list, and placed
+// in the window's client area at the display's density.
 #pragma once
 
+#include <linkcoder/FormDescription.h>
 #include <windows.h>
 
-#include <array>
+#include <string_view>
 
-enum class ControlKind { GroupBox, Button, Label, Memo };
+// The control's identifier (the menu items' too), as WM_COMMAND carries it.
+int ControlId(std::string_view name);
 
-struct ControlPlace {
-  int id;
-  ControlKind kind;
-  const wchar_t* caption;
-  RECT rect;  // in the window's client area, at 96 pixels per inch
-};
-
-// Command identifiers, also of the context menus' items.
-enum ControlId : int {
-  kGroupBox1 = 100,
-  kGroupBox2,
-  kGroupBox3,
-  kGroupBox4,
-  kButton1,
-  kButton2,
-  kButton3,
-  kButton4,
-  kButton5,
-  kButton6,
-  kLabel1,
-  kMemo1,
-  kMemo2,
-  kN1,
-  kN2,
-};
-
-// In tab order: the group boxes' children follow each box, the boxes in their
-// own order (decode, encode, input, output).
-extern const std::array<ControlPlace, 13> kControls;
-
-inline constexpr SIZE kClientSize{505, 269};
-inline constexpr POINT kWindowPlace{372, 342};
-inline constexpr LONG kFontHeight = 11;
-inline constexpr LONG kLabelFontHeight = 16;
+// The control's rectangle in the window's client area at `dpi`.
+RECT PlaceInWindow(const linkcoder::form::Control& control, UINT dpi);
 
 inline LONG Scaled(LONG pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), 96); }

@@ -1,26 +1,31 @@
 #include "RunWindow.h"
 
-#include <commctrl.h>
-#include <shellapi.h>
 #include <windows.h>
+// These build on windows.h.
+#include <commctrl.h>
+#include <linkcoder/Form.h>
+#include <shellapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "FormActions.h"
+#include "EditBox.h"
 #include "SingleWindow.h"
 #include "Unit1.h"
 
 namespace {
 
 // The arguments as the system has them, in UTF-16 (argv holds them in the
-// ANSI code page, where a character it lacks is lost).
-std::vector<std::wstring> Arguments() {
+// ANSI code page, which loses what it lacks).
+std::vector<std::u16string> Arguments() {
   int count = 0;
   const std::unique_ptr<LPWSTR, decltype(&LocalFree)> arguments(
       CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
-  if (arguments == nullptr) return {};
-  return {arguments.get() + std::min(count, 1), arguments.get() + count};
+  std::vector<std::u16string> texts;
+  for (int i = 1; arguments != nullptr && i < count; ++i)
+    texts.push_back(FormText(arguments.get()[i]));
+  return texts;
 }
 
 }  // namespace
@@ -28,12 +33,12 @@ std::vector<std::wstring> Arguments() {
 int RunWindow(int, char**) {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  const std::optional<std::wstring> input = StartingInput(Arguments());
+  const std::optional<std::u16string> handedOver = linkcoder::form::HandedOverText(Arguments());
   StartLock lock;
   if (HWND open = FindWindowW(TForm1::kClassName, nullptr)) {
-    return HandOver(open, input.value_or(L"")) ? 0 : 1;
+    return HandOver(open, handedOver.value_or(u"")) ? 0 : 1;
   }
-  TForm1 form(input);
+  TForm1 form(handedOver);
   if (form.Handle() == nullptr) return 1;
   lock.Release();
   MSG message;

@@ -28,23 +28,23 @@ void StartLock::Release() {
   held_ = false;
 }
 
-bool HandOver(HWND window, const std::wstring& text) {
+bool HandOver(HWND window, std::u16string_view text) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   AllowSetForegroundWindow(process);
-  COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(text.size() * sizeof(wchar_t)),
-                      const_cast<wchar_t*>(text.data())};
+  COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(text.size() * sizeof(char16_t)),
+                      const_cast<char16_t*>(text.data())};
   DWORD_PTR answer = 0;
   return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                              SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer) != 0 &&
          answer == TRUE;
 }
 
-std::optional<std::wstring> HandedOverText(const COPYDATASTRUCT& data) {
+std::optional<std::u16string> HandedOverText(const COPYDATASTRUCT& data) {
   if (data.dwData != kHandOverTag || data.cbData > kMaxHandedOverBytes ||
-      data.cbData % sizeof(wchar_t) != 0 || (data.cbData != 0 && data.lpData == nullptr)) {
+      data.cbData % sizeof(char16_t) != 0 || (data.cbData != 0 && data.lpData == nullptr)) {
     return std::nullopt;
   }
-  if (data.cbData == 0) return std::wstring();
-  return std::wstring(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
+  if (data.cbData == 0) return std::u16string();
+  return std::u16string(static_cast<const char16_t*>(data.lpData), data.cbData / sizeof(char16_t));
 }

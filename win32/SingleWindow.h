@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 class StartLock {
  public:
@@ -27,8 +28,8 @@ class StartLock {
 
 // Hands `text` to `window` and brings it to the front. Gives up after a few
 // seconds when the window does not answer.
-bool HandOver(HWND window, const std::wstring& text);
+bool HandOver(HWND window, std::u16string_view text);
 
 // The text of a WM_COPYDATA that HandOver sent, for the input box only: bounded
 // in size and never run or opened; nothing for any other.
-std::optional<std::wstring> HandedOverText(const COPYDATASTRUCT& data);
+std::optional<std::u16string> HandedOverText(const COPYDATASTRUCT& data);

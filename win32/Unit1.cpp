@@ -1,24 +1,27 @@
 #include "Unit1.h"
 
+#include <windows.h>
+// These build on windows.h.
 #include <commctrl.h>
+#include <linkcoder/FormDescription.h>
 #include <shellapi.h>
 
 #include <algorithm>
 
 #include "EditBox.h"
-#include "FormActions.h"
 #include "Layout.h"
 #include "SingleWindow.h"
 
+namespace form = linkcoder::form;
+using form::LinkButton;
+
 namespace {
 
-constexpr const wchar_t* kCaption = L"quorvin工作室专用 迅雷QQ旋风快车下载链解密工具 - By:quorvin";
-constexpr const wchar_t* kTitle = L"linkcoder";  // the program's name, as message boxes' title
-constexpr const wchar_t* kAuthorAddress = L"https://quorvin.example/";
-constexpr const wchar_t* kFontName = L"Microsoft Sans Serif";  // Windows' MS Sans Serif
+// The design's "MS Sans Serif" is a bitmap font that has no Chinese and that
+// Windows' font linking does not fill in; its TrueType successor does.
+constexpr const wchar_t* kFontFamily = L"Microsoft Sans Serif";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
-constexpr int kDecodeButtons[] = {kButton1, kButton2, kButton3};
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
@@ -34,77 +37,83 @@ void RegisterWindowClass(WNDPROC procedure) {
   RegisterClassExW(&windowClass);
 }
 
-HFONT MakeFont(LONG height, UINT dpi, bool underlined) {
-  return CreateFontW(-Scaled(height, dpi), 0, 0, 0, FW_NORMAL, FALSE, underlined, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, kFontName);
+HFONT MakeFont(const form::Font& font, UINT dpi) {
+  return CreateFontW(-Scaled(font.pixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, font.underline,
+                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFontFamily);
 }
 
-HWND CreateControl(HWND parent, const ControlPlace& place) {
+HWND CreateControl(HWND parent, const form::Control& control) {
   const wchar_t* controlClass = L"BUTTON";
   DWORD style = WS_CHILD | WS_VISIBLE;
   DWORD exStyle = 0;
-  switch (place.kind) {
-    case ControlKind::GroupBox:
+  switch (control.kind) {
+    case form::ControlKind::GroupBox:
       style |= BS_GROUPBOX;
       break;
-    case ControlKind::Button:
+    case form::ControlKind::PushButton:
       style |= WS_TABSTOP | BS_PUSHBUTTON;
       break;
-    case ControlKind::Label:
+    case form::ControlKind::Label:
       controlClass = L"STATIC";
       style |= SS_NOTIFY | SS_LEFT;
       break;
-    case ControlKind::Memo:
+    case form::ControlKind::Memo:
       controlClass = L"EDIT";
       // Wraps at word boundaries (no horizontal scrolling), no scroll bars.
       style |= WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
       exStyle = WS_EX_CLIENTEDGE;
       break;
   }
-  return CreateWindowExW(exStyle, controlClass, place.caption, style, 0, 0, 0, 0, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), Instance(),
-                         nullptr);
+  return CreateWindowExW(
+      exStyle, controlClass, BoxText(control.caption).c_str(), style, 0, 0, 0, 0, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.name))), Instance(), nullptr);
 }
 
-HMENU MenuOfOne(int id, const wchar_t* caption) {
+HMENU MenuOf(std::string_view box) {
   HMENU menu = CreatePopupMenu();
-  AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), caption);
+  for (const form::PopupMenu& popup : form::kPopupMenus) {
+    if (popup.box != box) continue;
+    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(ControlId(popup.item)),
+                BoxText(popup.caption).c_str());
+  }
   return menu;
 }
 
-// The window's outer rectangle for the client area at `dpi`, placed at the
-// design's place but kept within the screen's work area.
+// The window's outer rectangle for the client area at `dpi`, at the form's
+// place but kept within the screen's work area.
 RECT WindowRect(UINT dpi) {
-  RECT rect{0, 0, Scaled(kClientSize.cx, dpi), Scaled(kClientSize.cy, dpi)};
+  RECT rect{0, 0, Scaled(form::kClientWidth, dpi), Scaled(form::kClientHeight, dpi)};
   AdjustWindowRectExForDpi(&rect, kStyle, FALSE, kExStyle, dpi);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
+  const LONG width = rect.right - rect.left;
+  const LONG height = rect.bottom - rect.top;
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const LONG left = std::max(work.left, std::min(Scaled(kWindowPlace.x, dpi), work.right - width));
-  const LONG top = std::max(work.top, std::min(Scaled(kWindowPlace.y, dpi), work.bottom - height));
+  const LONG left =
+      std::max(work.left, std::min(Scaled(form::kWindowLeft, dpi), work.right - width));
+  const LONG top =
+      std::max(work.top, std::min(Scaled(form::kWindowTop, dpi), work.bottom - height));
   return {left, top, left + width, top + height};
 }
 
 }  // namespace
 
-TForm1::TForm1(const std::optional<std::wstring>& input) {
+TForm1::TForm1(const std::optional<std::u16string>& handedOver) : form_(handedOver) {
   RegisterWindowClass(&TForm1::WindowProc);
-  CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                  nullptr, nullptr, Instance(), this);
+  CreateWindowExW(kExStyle, kClassName, BoxText(form::kWindowCaption).c_str(), kStyle,
+                  CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, Instance(), this);
   if (window_ == nullptr) return;
-  PopupMenu1 = MenuOfOne(kN1, L"全部复制");
-  PopupMenu2 = MenuOfOne(kN2, L"粘贴");
+  PopupMenu1 = MenuOf("Memo2");
+  PopupMenu2 = MenuOf("Memo1");
   CreateControls();
   const UINT dpi = GetDpiForWindow(window_);
   LayOut(dpi);
   const RECT rect = WindowRect(dpi);
   SetWindowPos(window_, nullptr, rect.left, rect.top, rect.right - rect.left,
                rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (input) SetWindowTextW(Control(kMemo1), WithBoxLineBreaks(*input).c_str());
+  SetWindowTextW(Control("Memo1"), BoxText(form_.Opening().input).c_str());
   ShowWindow(window_, SW_SHOWNORMAL);
-  SetFocus(Control(kDecodeButtons[DecodeButtonFor(TextOf(Control(kMemo1)))]));
+  SetFocus(ButtonOf(form_.Opening().focus));
 }
 
 TForm1::~TForm1() {
@@ -115,26 +124,32 @@ TForm1::~TForm1() {
   if (labelFont_ != nullptr) DeleteObject(labelFont_);
 }
 
+HWND TForm1::Control(std::string_view name) const { return GetDlgItem(window_, ControlId(name)); }
+
+HWND TForm1::ButtonOf(LinkButton button) const { return Control(form::ControlNameOf(button)); }
+
 void TForm1::CreateControls() {
-  for (const ControlPlace& place : kControls) {
-    HWND control = CreateControl(window_, place);
-    if (place.kind == ControlKind::Memo) {
-      SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // any length, not 32,767 characters
-      SetWindowSubclass(control, &TForm1::BoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  for (const form::Control& control : form::kControls) {
+    HWND created = CreateControl(window_, control);
+    if (control.kind == form::ControlKind::Memo) {
+      SendMessageW(created, EM_SETLIMITTEXT, 0, 0);  // any length, not 32,767 characters
+      SetWindowSubclass(created, &TForm1::BoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
     }
   }
 }
 
 void TForm1::LayOut(UINT dpi) {
-  HFONT font = MakeFont(kFontHeight, dpi, false);
-  HFONT labelFont = MakeFont(kLabelFontHeight, dpi, true);
-  for (const ControlPlace& place : kControls) {
-    HWND control = Control(place.id);
-    MoveWindow(control, Scaled(place.rect.left, dpi), Scaled(place.rect.top, dpi),
-               Scaled(place.rect.right - place.rect.left, dpi),
-               Scaled(place.rect.bottom - place.rect.top, dpi), TRUE);
-    SendMessageW(control, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(place.id == kLabel1 ? labelFont : font), TRUE);
+  HFONT font = MakeFont(form::kWindowFont, dpi);
+  HFONT labelFont = MakeFont(form::kLabelFont, dpi);
+  for (const form::Control& control : form::kControls) {
+    HWND child = Control(control.name);
+    const RECT place = PlaceInWindow(control, dpi);
+    MoveWindow(child, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               TRUE);
+    SendMessageW(
+        child, WM_SETFONT,
+        reinterpret_cast<WPARAM>(control.kind == form::ControlKind::Label ? labelFont : font),
+        TRUE);
   }
   if (font_ != nullptr) DeleteObject(font_);
   if (labelFont_ != nullptr) DeleteObject(labelFont_);
@@ -144,13 +159,13 @@ void TForm1::LayOut(UINT dpi) {
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
-    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    auto* created = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    created->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
-  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcW(window, message, w, l);
-  return form->Handle(message, w, l);
+  auto* owner = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (owner == nullptr) return DefWindowProcW(window, message, w, l);
+  return owner->Handle(message, w, l);
 }
 
 LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
@@ -160,7 +175,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
       if (HIWORD(w) == BN_CLICKED) Command(LOWORD(w));
       return 0;
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(l) == Control(kLabel1)) {
+      if (reinterpret_cast<HWND>(l) == Control("Label1")) {
         auto* context = reinterpret_cast<HDC>(w);
         SetTextColor(context, RGB(0, 255, 255));  // aqua
         SetBkColor(context, GetSysColor(COLOR_INACTIVECAPTIONTEXT));
@@ -176,7 +191,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_COPYDATA: {
-      const std::optional<std::wstring> text =
+      const std::optional<std::u16string> text =
           HandedOverText(*reinterpret_cast<const COPYDATASTRUCT*>(l));
       if (!text) return FALSE;
       TakeLink(*text);
@@ -193,14 +208,14 @@ LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
 }
 
 LRESULT CALLBACK TForm1::BoxProc(HWND box, UINT message, WPARAM w, LPARAM l, UINT_PTR,
-                                 DWORD_PTR form) {
-  return reinterpret_cast<TForm1*>(form)->HandleBox(box, message, w, l);
+                                 DWORD_PTR owner) {
+  return reinterpret_cast<TForm1*>(owner)->HandleBox(box, message, w, l);
 }
 
 LRESULT TForm1::HandleBox(HWND box, UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (box == Control(kMemo1)) Memo1Click();
+      if (box == Control("Memo1")) Memo1Click();
       break;
     case WM_CONTEXTMENU: {
       POINT at{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
@@ -208,7 +223,7 @@ LRESULT TForm1::HandleBox(HWND box, UINT message, WPARAM w, LPARAM l) {
         at = {0, 0};
         ClientToScreen(box, &at);
       }
-      TrackPopupMenu(box == Control(kMemo1) ? PopupMenu2 : PopupMenu1, TPM_RIGHTBUTTON, at.x, at.y,
+      TrackPopupMenu(box == Control("Memo1") ? PopupMenu2 : PopupMenu1, TPM_RIGHTBUTTON, at.x, at.y,
                      0, window_, nullptr);
       return 0;
     }
@@ -230,80 +245,73 @@ LRESULT TForm1::HandleBox(HWND box, UINT message, WPARAM w, LPARAM l) {
 bool TForm1::PreTranslateMessage(MSG& message) {
   if (window_ == nullptr) return false;
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-    const int id = GetDlgCtrlID(message.hwnd);
-    if (id >= kButton1 && id <= kButton6 && GetParent(message.hwnd) == window_) {
-      Command(id);
-      return true;
+    for (const LinkButton button : form::kLinkButtons) {
+      if (message.hwnd == ButtonOf(button)) {
+        Command(GetDlgCtrlID(message.hwnd));
+        return true;
+      }
     }
   }
   return IsDialogMessageW(window_, &message) != 0;
 }
 
 void TForm1::Command(int id) {
-  switch (id) {
-    case kButton1:
-      return Button1Click();
-    case kButton2:
-      return Button2Click();
-    case kButton3:
-      return Button3Click();
-    case kButton4:
-      return Button4Click();
-    case kButton5:
-      return Button5Click();
-    case kButton6:
-      return Button6Click();
-    case kLabel1:
-      return Label1Click();
-    case kN1:
-      return N1Click();
-    case kN2:
-      return N2Click();
-    default:
-      return;
+  using Handler = void (TForm1::*)();
+  static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+      {"Button1", &TForm1::Button1Click}, {"Button2", &TForm1::Button2Click},
+      {"Button3", &TForm1::Button3Click}, {"Button4", &TForm1::Button4Click},
+      {"Button5", &TForm1::Button5Click}, {"Button6", &TForm1::Button6Click},
+      {"Label1", &TForm1::Label1Click},   {"N1", &TForm1::N1Click},
+      {"N2", &TForm1::N2Click},
+  };
+  for (const auto& [name, handler] : kHandlers) {
+    if (ControlId(name) == id) return (this->*handler)();
   }
 }
 
-void TForm1::Press(int button) {
-  const Pressed pressed = ::Press(button, TextOf(Control(kMemo1)));
-  if (pressed.output) {
-    SetWindowTextW(Control(kMemo2), WithBoxLineBreaks(*pressed.output).c_str());
-  } else {
-    ShowMessage(pressed.message);  // the output box keeps its text
-  }
+void TForm1::Press(LinkButton button) {
+  const form::Pressed pressed = form_.Press(button, FormText(TextOf(Control("Memo1"))));
+  SetWindowTextW(Control("Memo2"), BoxText(pressed.output).c_str());
+  if (pressed.message) ShowMessage(*pressed.message);
 }
 
-void TForm1::ShowMessage(const std::wstring& message) {
-  MessageBoxW(window_, message.c_str(), kTitle, MB_OK);
+// The box's one text holds the detail below the message, after a blank line.
+void TForm1::ShowMessage(const form::Message& message) {
+  std::wstring text = BoxText(message.text);
+  if (!message.detail.empty()) text += L"\r\n\r\n" + BoxText(message.detail);
+  MessageBoxW(window_, text.c_str(), BoxText(form::kProgramName).c_str(), MB_OK);
 }
 
-void TForm1::TakeLink(const std::wstring& link) {
+void TForm1::TakeLink(std::u16string_view link) {
   if (!link.empty()) {
-    ReplaceText(Control(kMemo1), WithBoxLineBreaks(link));
-    SetFocus(Control(kDecodeButtons[DecodeButtonFor(TextOf(Control(kMemo1)))]));
+    const form::Taken taken = form_.Take(FormText(TextOf(Control("Memo1"))), link);
+    ReplaceText(Control("Memo1"), BoxText(taken.input));
+    SetWindowTextW(Control("Memo2"), L"");
+    SetFocus(ButtonOf(taken.focus));
   }
   if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
   // A message box still open stays in front of the window it blocks.
   SetForegroundWindow(GetLastActivePopup(window_));
 }
 
-void TForm1::Button1Click() { Press(0); }
-void TForm1::Button2Click() { Press(1); }
-void TForm1::Button3Click() { Press(2); }
-void TForm1::Button4Click() { Press(3); }
-void TForm1::Button5Click() { Press(4); }
-void TForm1::Button6Click() { Press(5); }
+void TForm1::Button1Click() { Press(LinkButton::ThunderDecode); }
+void TForm1::Button2Click() { Press(LinkButton::FlashGetDecode); }
+void TForm1::Button3Click() { Press(LinkButton::QQXuanfengDecode); }
+void TForm1::Button4Click() { Press(LinkButton::ThunderEncode); }
+void TForm1::Button5Click() { Press(LinkButton::FlashGetEncode); }
+void TForm1::Button6Click() { Press(LinkButton::QQXuanfengEncode); }
 
 // Ctrl+Z brings the text back.
-void TForm1::Memo1Click() { ReplaceText(Control(kMemo1), L""); }
+void TForm1::Memo1Click() { ReplaceText(Control("Memo1"), L""); }
 
 void TForm1::N1Click() {
-  SetFocus(Control(kMemo2));
-  SendMessageW(Control(kMemo2), WM_COPY, 0, 0);  // the selection; without one the clipboard stays
+  SetFocus(Control("Memo2"));
+  SendMessageW(Control("Memo2"), WM_COPY, 0, 0);  // the selection; without one the clipboard stays
 }
 
-void TForm1::N2Click() { ReplaceWithClipboard(Control(kMemo1)); }
+void TForm1::N2Click() { ReplaceWithClipboard(Control("Memo1")); }
 
 void TForm1::Label1Click() {
-  ShellExecuteW(window_, nullptr, kAuthorAddress, nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(window_, nullptr, BoxText(form::kAuthorAddress).c_str(), nullptr, nullptr,
+                SW_SHOWNORMAL);
 }

@@ -1,30 +1,31 @@
 // The program's one window on Win32: the form's controls laid out at the
-// screen's density, each event handed to its handler, each handler a line
+// display's density, each event handed to its handler, each handler a line
 // that calls the form.
 #pragma once
 
+#include <linkcoder/Form.h>
 #include <windows.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 class TForm1 {
  public:
-  // `input`, when given, takes the place of the prompt in the input box; the
-  // focus starts on the decode button of its scheme, so that Return decodes it.
-  explicit TForm1(const std::optional<std::wstring>& input);
+  // `handedOver`: the text the program was started with (form::HandedOverText).
+  explicit TForm1(const std::optional<std::u16string>& handedOver);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
   HWND Handle() const { return window_; }
 
-  // A link that a later start hands over: into the input box as an edit that
-  // Ctrl+Z takes back, the window to the front, the focus on its decode button.
-  void TakeLink(const std::wstring& link);
+  // A link that a later start hands over, as the form takes it; the window
+  // comes to the front.
+  void TakeLink(std::u16string_view link);
 
-  // The keys the window itself answers before the message is dispatched: Tab
-  // between the controls, Return on a button presses it. True when taken.
+  // The keys the window answers before the message is dispatched: Tab between
+  // the controls, Return on a link button presses it. True when taken.
   bool PreTranslateMessage(MSG& message);
 
   static constexpr const wchar_t* kClassName = L"linkcoder.TForm1";
@@ -38,9 +39,10 @@ class TForm1 {
   void CreateControls();
   void LayOut(UINT dpi);
   void Command(int id);
-  void Press(int button);
-  void ShowMessage(const std::wstring& message);
-  HWND Control(int id) const { return GetDlgItem(window_, id); }
+  void Press(linkcoder::form::LinkButton button);
+  void ShowMessage(const linkcoder::form::Message& message);
+  HWND Control(std::string_view name) const;
+  HWND ButtonOf(linkcoder::form::LinkButton button) const;
 
   void Button1Click();
   void Button2Click();
@@ -53,6 +55,7 @@ class TForm1 {
   void N2Click();
   void Label1Click();
 
+  linkcoder::form::Form form_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   HFONT labelFont_ = nullptr;

@@ -121,9 +121,13 @@ SectionGroup /e "打开这些链接" HandlerGroup
 SectionGroupEnd
 
 ; Unticks the scheme's section when another program handles the scheme
-; (for this user or for all), so that it stays the handler.
+; (for this user or for all), so that it stays the handler. The user's key
+; first, as the system's merged view of the two reads them.
 !macro KeepOthersHandler scheme section
-  ReadRegStr $0 HKCR "${scheme}\shell\open\command" ""
+  ReadRegStr $0 HKCU "${Classes}\${scheme}\shell\open\command" ""
+  ${If} $0 == ""
+    ReadRegStr $0 HKLM "${Classes}\${scheme}\shell\open\command" ""
+  ${EndIf}
   ${If} $0 != ""
   ${AndIf} $0 != $Command
     !insertmacro UnselectSection ${section}
