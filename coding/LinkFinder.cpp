@@ -136,6 +136,13 @@ const LinkScheme* SchemeNamedAtEnd(std::string_view text) {
 
 }  // namespace
 
+std::size_t LinkStartBeforeSeparator(std::string_view text, std::size_t at) {
+  Form form = Form::Plain;
+  if (SeparatorLength(text.substr(at), true, form) == 0) return std::string_view::npos;
+  const LinkScheme* scheme = SchemeNamedAtEnd(text.substr(0, at));
+  return scheme == nullptr ? std::string_view::npos : at - NameOf(*scheme).size();
+}
+
 LinkFinder::LinkFinder(Sink sink) : sink_(std::move(sink)) {}
 
 void LinkFinder::Feed(std::string_view piece) {
@@ -238,11 +245,13 @@ std::size_t LinkFinder::StartLink(const LinkScheme& scheme, std::string_view nam
   // A name before text_ lies within the link before, which holds no line end.
   if (start >= 0) CountLinesBefore(static_cast<std::size_t>(start));
   link_.line = line_;
-  link_.column = bufferStart_ + static_cast<std::uint64_t>(start) - lineStart_ + 1;
+  linkStart_ = bufferStart_ + static_cast<std::uint64_t>(start);
+  link_.column = linkStart_ - lineStart_ + 1;
   link_.text.assign(name);
   link_.text.append(text_.substr(at, separatorLength));
   link_.scheme = &scheme;
   link_.tooLong = false;
+  runEnd_.clear();
   prefixLength_ = link_.text.size();
   form_ = form;
   inTag_ = false;
@@ -251,14 +260,20 @@ std::size_t LinkFinder::StartLink(const LinkScheme& scheme, std::string_view nam
 }
 
 void LinkFinder::Append(std::string_view bytes) {
-  if (link_.tooLong) return;
-  if (link_.text.size() + bytes.size() > kLongestLink) {
+  if (!link_.tooLong && link_.text.size() + bytes.size() > kLongestLink) {
     link_.tooLong = true;
+    const std::string_view run = std::string_view(link_.text).substr(prefixLength_);
+    runEnd_.assign(run.substr(run.size() - std::min(run.size(), kLongestName)));
     link_.text.resize(prefixLength_);
     link_.text.shrink_to_fit();
+  }
+  if (!link_.tooLong) {
+    link_.text.append(bytes);
     return;
   }
-  link_.text.append(bytes);
+  // Only the last bytes are kept, where the name of the next link may end.
+  runEnd_.append(bytes.substr(bytes.size() - std::min(bytes.size(), kLongestName)));
+  if (runEnd_.size() > kLongestName) runEnd_.erase(0, runEnd_.size() - kLongestName);
 }
 
 std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
@@ -279,11 +294,12 @@ std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
       if (separator == std::string_view::npos) return at;
       if (separator > 0) {
         // A scheme's name and separator within the run: the next link starts there.
-        const std::string_view run = std::string_view(link_.text).substr(prefixLength_);
-        const LinkScheme* next = link_.tooLong ? nullptr : SchemeNamedAtEnd(run);
+        const std::string_view run =
+            link_.tooLong ? runEnd_ : std::string_view(link_.text).substr(prefixLength_);
+        const LinkScheme* next = SchemeNamedAtEnd(run);
         if (next == nullptr) break;
-        const std::string name = link_.text.substr(link_.text.size() - NameOf(*next).size());
-        link_.text.resize(link_.text.size() - name.size());
+        const std::string name(run.substr(run.size() - NameOf(*next).size()));
+        if (!link_.tooLong) link_.text.resize(link_.text.size() - name.size());
         EndLink(at);
         at = StartLink(*next, name,
                        static_cast<std::ptrdiff_t>(at) - static_cast<std::ptrdiff_t>(name.size()),

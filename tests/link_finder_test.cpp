@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CaseTables.h"
+#include "ChunkedFinding.h"
 
 namespace linkcoder {
 
@@ -172,6 +173,25 @@ TEST(LinkFinder, ReportsALinkLongerThanItReadsWithoutHoldingIt) {
   ASSERT_EQ(links.size(), 2u);
   EXPECT_EQ(links[0], (FoundLink{"qqdl://", 2, 5, &QQXuanfeng, true}));
   EXPECT_EQ(links[1], (FoundLink{"qqdl://YWJj", 2, 13 + payload.size(), &QQXuanfeng}));
+}
+
+TEST(LinkFinder, StartsTheLinkWhoseNameEndsALinkTooLongToHold) {
+  const std::string payload(kLongestLink, 'A');
+  EXPECT_EQ(Find("qqdl://" + payload + "thunder://QUFh"),
+            (std::vector<FoundLink>{{"qqdl://", 1, 1, &QQXuanfeng, true},
+                                    {"thunder://QUFh", 1, 8 + payload.size(), &Thunder}}));
+}
+
+TEST(LinkFinder, FindsTheSameLinksInChunksCutAnywhere) {
+  std::string all;
+  for (const BoundaryCase& row : kBoundaryCases) all += row.text + "\n";
+  const std::vector<FoundLink> whole = Find(all);
+  for (std::size_t target = 1; target < all.size(); ++target) {
+    ASSERT_EQ(FindInChunks(all, {target}), whole) << "cut at " << target;
+  }
+  std::vector<std::size_t> everyByte;
+  for (std::size_t target = 1; target < all.size(); ++target) everyByte.push_back(target);
+  EXPECT_EQ(FindInChunks(all, everyByte), whole);
 }
 
 TEST(LinkFinder, CountsLinesAcrossPieces) {

@@ -27,6 +27,11 @@ struct FoundLink {
   bool operator==(const FoundLink&) const = default;
 };
 
+// Where the link starts whose separator, in any of its forms, begins at `at`
+// in `text`: at the scheme's name before it, in any case; npos when none does
+// (no whole separator there, or no scheme's name before it).
+std::size_t LinkStartBeforeSeparator(std::string_view text, std::size_t at);
+
 // A link is a scheme's name in any case and its "://" ("thunder://",
 // "FLASHGET://"), written as a JSON string writes it (":\/\/") or
 // percent-encoded whole in a query string ("%3A%2F%2F"), and then what a link
@@ -52,6 +57,14 @@ class LinkFinder {
   void Feed(std::string_view piece);
   // Ends the text and hands on the link it may end with.
   void Finish();
+
+  // The offset in the text before which every link that starts has been
+  // handed on: links handed on later start there or after it. Within the
+  // sink, the offset of the link handed on.
+  std::uint64_t Decided() const { return inLink_ ? linkStart_ : bufferStart_; }
+  // Whether the link being read is longer than kLongestLink: the only kind
+  // that a text cut where no link is open may leave open past the cut.
+  bool InTooLongLink() const { return inLink_ && link_.tooLong; }
 
   // How a link's prefix was written.
   enum class Form { Plain, Json, Percent };
@@ -83,10 +96,12 @@ class LinkFinder {
   std::uint64_t counted_ = 0;      // line ends before this offset are counted
   std::uint64_t line_ = 1;
   std::uint64_t lineStart_ = 0;  // offset of the first byte of line_
+  std::uint64_t linkStart_ = 0;  // offset of the first byte of link_
   bool inLink_ = false;
   bool inTag_ = false;
   Form form_ = Form::Plain;
   std::size_t prefixLength_ = 0;
+  std::string runEnd_;  // the last bytes of a link too long to hold, where a name may end
   FoundLink link_;
 };
 

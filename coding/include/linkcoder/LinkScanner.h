@@ -3,16 +3,42 @@
 
 #include <linkcoder/LinkFinder.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace linkcoder {
 
-// The links of a file in an encoding that writes ASCII as itself (UTF-8, GBK,
-// Latin-1) as LinkFinder finds them, and of one in UTF-16 (saved as
-// "Unicode"), either byte order, each 16-bit unit read as one character: a
-// file is UTF-16 when it starts with a byte-order mark, or when its first
-// 4 KiB hold a zero in every other byte. Lines and columns count the file's
+// How a file writes its characters, as far as links go: ASCII as itself
+// (UTF-8, GBK, Latin-1), or UTF-16 (saved as "Unicode") of either byte order.
+enum class TextEncoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
+
+// How many of a file's first bytes decide its encoding.
+inline constexpr std::size_t kEncodingHead = 4096;
+
+// The encoding of a file that starts with `head`: UTF-16 when it starts with
+// a byte-order mark, or when its first kEncodingHead bytes hold a zero in
+// every other byte. None while `head` is shorter and more of the file is to
+// come (`whole` false).
+std::optional<TextEncoding> DecideTextEncoding(std::string_view head, bool whole);
+
+// What a UTF-16 unit that is not ASCII stands as in the text a finder reads:
+// a byte no link holds. A file that ends within a unit ends with one.
+inline constexpr char kOtherUnit = '\x80';
+
+// The text a finder reads for whole UTF-16 units: one byte a unit, ASCII as
+// itself and every other unit as kOtherUnit; appended to `units`.
+void AppendUnits(std::string_view bytes, TextEncoding encoding, std::string& units);
+
+// The column in the file's bytes of the character at `column` of the text
+// the finder read, both from 1.
+constexpr std::uint64_t ColumnInFile(std::uint64_t column, TextEncoding encoding) {
+  return encoding == TextEncoding::Bytes ? column : 2 * (column - 1) + 1;
+}
+
+// The links of a file in any of these encodings as LinkFinder finds them,
+// each UTF-16 unit read as one character. Lines and columns count the file's
 // own bytes either way.
 class LinkScanner {
  public:
@@ -23,18 +49,19 @@ class LinkScanner {
   // Ends the file and hands on the link it may end with.
   void Finish();
 
- private:
-  enum class Encoding { Undecided, Bytes, Utf16LittleEndian, Utf16BigEndian };
+  // The file's encoding, once the first bytes decided it.
+  std::optional<TextEncoding> Encoding() const { return encoding_; }
 
+ private:
   // Decides the encoding from head_ once it is long enough, or `final`.
   void Decide(bool final);
   void FeedDecided(std::string_view bytes);
 
   LinkFinder::Sink sink_;
   LinkFinder finder_;
-  Encoding encoding_ = Encoding::Undecided;
+  std::optional<TextEncoding> encoding_;
   std::string head_;   // the file's first bytes, until the encoding is known
-  std::string units_;  // UTF-16 as one byte a unit: ASCII itself, else no link's
+  std::string units_;  // UTF-16 as AppendUnits writes it
   std::string odd_;    // a unit's first byte, when a piece ends within a unit
 };
 
