@@ -38,13 +38,15 @@ void AppendUnits(std::string_view bytes, TextEncoding encoding, std::string& uni
   }
 }
 
-LinkScanner::LinkScanner(LinkFinder::Sink sink)
-    : sink_(std::move(sink)), finder_([this](const FoundLink& link) {
+LinkScanner::LinkScanner(LinkFinder::Sink sink, std::optional<TextEncoding> encoding)
+    : sink_(std::move(sink)),
+      finder_([this](const FoundLink& link) {
         if (encoding_ == TextEncoding::Bytes) return sink_(link);
         FoundLink inFile = link;
         inFile.column = ColumnInFile(link.column, *encoding_);
         sink_(inFile);
-      }) {}
+      }),
+      encoding_(encoding) {}
 
 void LinkScanner::Feed(std::string_view bytes) {
   if (encoding_) return FeedDecided(bytes);

@@ -1,6 +1,7 @@
 // Runs the built linkcoder-cli as a separate process, as a script would.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,5 +22,20 @@ using OutputWatch = std::function<void(const std::string& out)>;
 // Runs `program` with `arguments`, feeding `input` to its standard input.
 CliRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& input, const OutputWatch& watch = {});
+
+// A folder of the test's own, under the test's temporary folder, removed
+// with all it holds when it goes: two runs at once never share one.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace linkcoder

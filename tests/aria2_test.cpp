@@ -94,8 +94,8 @@ std::string ReadFile(const fs::path& path) {
 
 TEST(Aria2, DownloadsEachFileUnderItsNameAndInsideTheFolder) {
   const EchoServer server;
-  const fs::path scratch = fs::path(testing::TempDir()) / "linkcoder-aria2";
-  fs::remove_all(scratch);
+  const ScratchFolder folder("linkcoder-aria2");
+  const fs::path& scratch = folder.Path();
   const fs::path downloads = scratch / "dl";
   fs::create_directories(downloads);
 
@@ -122,9 +122,11 @@ TEST(Aria2, DownloadsEachFileUnderItsNameAndInsideTheFolder) {
   const std::string pagePath = (scratch / "page.html").string();
   const CliRun listed = RunProcess(LINKCODER_CLI, {"scan", "--format", "aria2", pagePath}, "");
   EXPECT_EQ(listed.status, 1);
-  EXPECT_EQ(listed.err, "linkcoder-cli: " + pagePath +
-                            ": line 6, column 10: aria2 fetches only http, https, ftp, sftp and "
-                            "magnet addresses; use --format tsv or json\n");
+  EXPECT_EQ(listed.err,
+            "linkcoder-cli: " + pagePath +
+                ": line 6, column 10: skipped ed2k://|file|a.avi|1|ABC|/: aria2 fetches "
+                "only http, https, ftp, sftp and magnet addresses; use --format tsv "
+                "or json\n");
   std::ofstream(scratch / "aria2-input", std::ios::binary) << listed.out;
   const CliRun fetched = RunProcess(
       "/usr/bin/aria2c",
@@ -143,7 +145,6 @@ TEST(Aria2, DownloadsEachFileUnderItsNameAndInsideTheFolder) {
     EXPECT_EQ(ReadFile(downloads / c.name), "path:" + c.requested) << c.name;
   }
   EXPECT_EQ(arrived, expected);
-  fs::remove_all(scratch);
 }
 
 }  // namespace

@@ -128,13 +128,13 @@ TEST(CliScan, WritesOneJsonObjectPerLinkFromSeveralFiles) {
 }
 
 TEST(CliScan, NamesAFileWhoseNameIsNoUtf8InValidJson) {
-  const std::string path = testing::TempDir() + "scan-\xB5\xE7.txt";
+  const ScratchFolder folder("linkcoder-scan");
+  const std::string path = folder.Path().string() + "/scan-\xB5\xE7.txt";
   std::ofstream(path, std::ios::binary) << "qqdl://YWJj\n";
   const CliRun run = Cli({"scan", "--format", "json", path});
-  std::remove(path.c_str());
   const std::vector<json> objects = ParsedLines(run.out);
   ASSERT_EQ(objects.size(), 1u) << run.err;
-  EXPECT_EQ(objects[0]["input"], testing::TempDir() + "scan-%B5%E7.txt");
+  EXPECT_EQ(objects[0]["input"], folder.Path().string() + "/scan-%B5%E7.txt");
   EXPECT_EQ(run.status, 0);
 }
 

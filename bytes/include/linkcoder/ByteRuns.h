@@ -138,4 +138,26 @@ std::size_t RunEnd(std::string_view text, std::size_t at) {
   return static_cast<std::size_t>(byte - begin);
 }
 
+// How many of the bytes of `text` are `byte`: sixteen at a time with SSE2.
+inline std::size_t CountOf(std::string_view text, char byte) {
+  std::size_t count = 0;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(byte);
+  while (text.size() - at >= 16) {
+    // Up to 255 blocks add their bytes' 0 or -1 before the sums are taken.
+    __m128i sums = _mm_setzero_si128();
+    for (int block = 0; block < 255 && text.size() - at >= 16; ++block, at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, wanted));
+    }
+    const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si64(halves)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+  }
+#endif
+  for (; at < text.size(); ++at) count += text[at] == byte;
+  return count;
+}
+
 }  // namespace linkcoder

@@ -42,7 +42,8 @@ constexpr std::uint64_t ColumnInFile(std::uint64_t column, TextEncoding encoding
 // own bytes either way.
 class LinkScanner {
  public:
-  explicit LinkScanner(LinkFinder::Sink sink);
+  // `encoding`: the file's, when it is known; else its first bytes decide.
+  explicit LinkScanner(LinkFinder::Sink sink, std::optional<TextEncoding> encoding = {});
 
   // The next piece of the file; each link found in it so far goes to the sink.
   void Feed(std::string_view bytes);

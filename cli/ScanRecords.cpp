@@ -1,0 +1,114 @@
+#include "ScanRecords.h"
+
+#include <linkcoder/FileName.h>
+#include <linkcoder/Utf8.h>
+
+#include <array>
+
+#include "DecodeFailure.h"
+#include "Messages.h"
+
+namespace linkcoder::cli {
+namespace {
+
+// The schemes of the addresses aria2 fetches, as a list in the user's language.
+std::string Aria2Schemes() {
+  std::vector<std::string_view> names;
+  for (const DownloadScheme& scheme : kDownloadSchemes) {
+    if (scheme.aria2) names.push_back(scheme.name);
+  }
+  return AllOf(names);
+}
+
+}  // namespace
+
+ScanFormatter::ScanFormatter(const CliOptions& options) : options_(options) {
+  if (options.format == ScanFormat::Json) {
+    for (const char* member : {"link", "scheme", "address", "file_name", "input"}) {
+      record_[member] = "";
+    }
+  }
+}
+
+void ScanFormatter::SetInput(std::string_view name) {
+  if (options_.format == ScanFormat::Json) {
+    record_["input"] = name.empty() ? "-" : Utf8OrPercentEscaped(name);
+  }
+}
+
+void ScanFormatter::Add(const ScannedLink& link, ScanRecords& into) {
+  switch (link.status) {
+    case ScanStatus::TooLong:
+      return AddMessage(
+          link, Tr("the link is longer than 1 MiB, which no real link is; it is not decoded"),
+          into);
+    case ScanStatus::Failed:
+      return AddMessage(link, DecodeFailure(link.decoded.status, link.decoded.scheme), into);
+    case ScanStatus::Decoded:
+      break;
+  }
+  if (const std::string failure = WhatTheFormatCannotShow(link); !failure.empty()) {
+    return AddMessage(link, failure, into);
+  }
+  AddResult(link, into);
+}
+
+std::string ScanFormatter::WhatTheFormatCannotShow(const ScannedLink& link) const {
+  if (options_.format == ScanFormat::Aria2 && (link.download == nullptr || !link.download->aria2)) {
+    return Format(Tr("skipped %s: aria2 fetches only %s addresses; use --format tsv or json"),
+                  std::string(link.address).c_str(), Aria2Schemes().c_str());
+  }
+  if (options_.format == ScanFormat::Tsv && HasLineBreak(link.fileName)) {
+    return Tr("the file name holds a line break, which a tsv field cannot hold; use --format json");
+  }
+  return {};
+}
+
+void ScanFormatter::AddMessage(const ScannedLink& link, std::string_view message,
+                               ScanRecords& into) {
+  const std::size_t start = into.text.size();
+  into.text.append(message);
+  into.records.push_back({true, link.line, link.column, start, into.text.size(), into.text.size()});
+}
+
+void ScanFormatter::AddResult(const ScannedLink& link, ScanRecords& into) {
+  std::string& text = into.text;
+  const std::size_t start = text.size();
+  switch (options_.format) {
+    case ScanFormat::Address:
+      text.append(link.address);
+      break;
+    case ScanFormat::Tsv:
+      for (const std::string_view field : {link.decoded.link, link.scheme->name, link.address}) {
+        text.append(field).push_back('\t');
+      }
+      text.append(link.fileName);
+      break;
+    case ScanFormat::Aria2:
+      // aria2's input file: the address, then its options indented below it.
+      text.append(link.address);
+      if (const std::string safe = SafeFileName(link.fileName);
+          !safe.empty() && link.download->name != "magnet") {
+        text.append("\n  out=").append(safe);
+      }
+      break;
+    case ScanFormat::Json:
+      record_["link"] = link.decoded.link;
+      record_["scheme"] = link.scheme->name;
+      record_["address"] = link.address;
+      record_["file_name"] = link.fileName;
+      dumped_ = record_.dump();
+      dumped_.pop_back();  // its place follows, where the chunks are put in order
+      text.append(dumped_);
+      break;
+  }
+  if (options_.format != ScanFormat::Json && !options_.unique) {
+    text.push_back('\n');
+    return;
+  }
+  const std::size_t textEnd = text.size();
+  if (options_.unique) text.append(link.decoded.address);
+  into.records.push_back({false, link.line, link.column, start, textEnd, text.size()});
+}
+
+}  // namespace linkcoder::cli

@@ -1,0 +1,32 @@
+#include <linkcoder/TextScan.h>
+
+#include "ScanReader.h"
+
+namespace linkcoder {
+
+void ScanText(std::string_view text, const ScanSink& sink, const ScanOptions& options) {
+  TextScan scan(sink, options);
+  scan.Feed(text);
+  scan.Finish();
+}
+
+TextScan::TextScan(ScanSink sink, const ScanOptions& options)
+    : reading_(std::make_unique<ScanReader>(options.fileNames)),
+      scanner_(
+          [this, sink = std::move(sink)](const FoundLink& link) { sink(reading_->Read(link)); },
+          options.encoding) {}
+
+TextScan::~TextScan() = default;
+
+void TextScan::Feed(std::string_view bytes) { scanner_.Feed(bytes); }
+
+void TextScan::Finish() { scanner_.Finish(); }
+
+ChunkLines ScanChunk(std::string_view text, std::size_t end, bool fileEnds, TextEncoding encoding,
+                     const ScanSink& sink, const ScanOptions& options) {
+  ScanReader reading(options.fileNames);
+  return FindLinksInChunk(text, end, fileEnds, encoding,
+                          [&](const FoundLink& link) { sink(reading.Read(link)); });
+}
+
+}  // namespace linkcoder

@@ -1,0 +1,39 @@
+// A link of a text as the scan gives it: where it stands, what it carries,
+// and whether a downloader follows it.
+#pragma once
+
+#include <linkcoder/Downloads.h>
+#include <linkcoder/link_schemes.h>
+
+#include <cstdint>
+#include <string_view>
+
+namespace linkcoder {
+
+enum class ScanStatus {
+  Decoded,  // the address, its printable form and its file name are given
+  Failed,   // it does not decode: `decoded` says why
+  TooLong,  // longer than kLongestLink, which no real link is: not decoded
+};
+
+// Its views are valid while the sink that is handed it runs.
+struct ScannedLink {
+  std::uint64_t line;        // from 1; a line ends at LF
+  std::uint64_t column;      // bytes of the file from the start of its line, from 1
+  std::string_view found;    // as it stands in the text; its prefix alone when too long
+  const LinkScheme* scheme;  // the one its prefix names
+  ScanStatus status;
+  // When not TooLong: the link as read, its status, message and scheme, and
+  // when Decoded the bytes of its address.
+  DecodedLink decoded;
+  // When Decoded: the address as one line of text a person reads and a
+  // downloader takes (PrintableAddress), and the name of its file
+  // (FileNameOf; empty when not asked for).
+  std::string_view address;
+  std::string_view fileName;
+  // When Decoded and a downloader follows the address; nullptr for every
+  // other (javascript:, data:, file:, markup, ...).
+  const DownloadScheme* download;
+};
+
+}  // namespace linkcoder
