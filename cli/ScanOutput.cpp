@@ -1,6 +1,7 @@
 #include "ScanOutput.h"
 
 #include <charconv>
+#include <utility>
 
 #include "Messages.h"
 
@@ -21,6 +22,7 @@ void ScanOutput::StartInput(std::string_view name) {
   name_ = name;
   where_ = errors_.Recoded(name.empty() ? "linkcoder-cli: " : "linkcoder-cli: " + name_ + ": ");
   chunkPlace_ = ChunkPlace();
+  inputUnreadable_ = false;
 }
 
 void ScanOutput::Put(const ScanRecords& chunk, const ChunkLines& lines) {
@@ -65,10 +67,12 @@ void ScanOutput::Put(const ScanRecords& chunk) {
   out_.WriteBytes(text.substr(at));
 }
 
-void ScanOutput::ReportUnreadable(const char* failed, const std::system_error& error) {
+void ScanOutput::ReportUnreadable(std::string_view failed, std::string_view why) {
   readFailed_ = true;
-  errors_.Write("linkcoder-cli: " + (name_.empty() ? std::string(Tr("standard input")) : name_) +
-                ": " + failed + ": " + error.code().message() + "\n");
+  if (std::exchange(inputUnreadable_, true)) return;
+  const std::string name = name_.empty() ? std::string(Tr("standard input")) : name_;
+  errors_.Write("linkcoder-cli: " + name + ": " + std::string(failed) + ": " + std::string(why) +
+                "\n");
 }
 
 ExitStatus ScanOutput::Status() const {

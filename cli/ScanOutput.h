@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <unordered_set>
 
 #include "CliOptions.h"
@@ -29,8 +28,9 @@ class ScanOutput {
   // it when they are placed already (a text read as it comes).
   void Put(const ScanRecords& chunk, const ChunkLines& lines);
   void Put(const ScanRecords& placed);
-  // The input could not be opened or read; the status says so at the end.
-  void ReportUnreadable(const char* failed, const std::system_error& error);
+  // The input could not be opened or read (`failed`), for the reason `why`;
+  // said once for each input, and by the status at the end.
+  void ReportUnreadable(std::string_view failed, std::string_view why);
 
   bool Found() const { return found_; }
   ExitStatus Status() const;
@@ -48,6 +48,7 @@ class ScanOutput {
   bool found_ = false;
   bool decodeFailed_ = false;
   bool readFailed_ = false;
+  bool inputUnreadable_ = false;
 };
 
 }  // namespace linkcoder::cli

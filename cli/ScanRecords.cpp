@@ -47,21 +47,29 @@ void ScanFormatter::Add(const ScannedLink& link, ScanRecords& into) {
     case ScanStatus::Decoded:
       break;
   }
-  if (const std::string failure = WhatTheFormatCannotShow(link); !failure.empty()) {
-    return AddMessage(link, failure, into);
-  }
+  if (CannotShow(link)) return AddMessage(link, WhyTheFormatCannotShow(link), into);
   AddResult(link, into);
 }
 
-std::string ScanFormatter::WhatTheFormatCannotShow(const ScannedLink& link) const {
-  if (options_.format == ScanFormat::Aria2 && (link.download == nullptr || !link.download->aria2)) {
+bool ScanFormatter::CannotShow(const ScannedLink& link) const {
+  switch (options_.format) {
+    case ScanFormat::Aria2:
+      return link.download == nullptr || !link.download->aria2;
+    case ScanFormat::Tsv:
+      return HasLineBreak(link.fileName);
+    case ScanFormat::Address:
+    case ScanFormat::Json:
+      break;
+  }
+  return false;
+}
+
+std::string ScanFormatter::WhyTheFormatCannotShow(const ScannedLink& link) const {
+  if (options_.format == ScanFormat::Aria2) {
     return Format(Tr("skipped %s: aria2 fetches only %s addresses; use --format tsv or json"),
                   std::string(link.address).c_str(), Aria2Schemes().c_str());
   }
-  if (options_.format == ScanFormat::Tsv && HasLineBreak(link.fileName)) {
-    return Tr("the file name holds a line break, which a tsv field cannot hold; use --format json");
-  }
-  return {};
+  return Tr("the file name holds a line break, which a tsv field cannot hold; use --format json");
 }
 
 void ScanFormatter::AddMessage(const ScannedLink& link, std::string_view message,

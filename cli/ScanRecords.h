@@ -55,8 +55,9 @@ class ScanFormatter {
   void Add(const ScannedLink& link, ScanRecords& into);
 
  private:
-  // Why `link` cannot be written in the format, or empty.
-  std::string WhatTheFormatCannotShow(const ScannedLink& link) const;
+  // Whether `link` cannot be written in the format, and why.
+  bool CannotShow(const ScannedLink& link) const;
+  std::string WhyTheFormatCannotShow(const ScannedLink& link) const;
   void AddMessage(const ScannedLink& link, std::string_view message, ScanRecords& into);
   void AddResult(const ScannedLink& link, ScanRecords& into);
 

@@ -103,15 +103,20 @@ ChunkLines LinesOf(std::string_view text, TextEncoding encoding) {
 
 }  // namespace
 
-std::size_t FindLinkCut(std::string_view text, std::size_t from, TextEncoding encoding) {
-  if (encoding == TextEncoding::Bytes) return FindCut(text, from, true);
+std::size_t FindLinkCutNear(std::string_view text, std::size_t from, TextEncoding encoding) {
+  if (encoding == TextEncoding::Bytes) return FindCut(text, from, false);
   const std::size_t unit = from / 2 + from % 2;
-  // Near `from` first, as FindCut looks, without reading all of it as units.
   const std::size_t windowStart = unit - std::min(unit, kCutLookahead);
   const std::string window = Units(text.substr(2 * windowStart, 2 * kNearby), encoding);
-  std::size_t cut = FindCut(window, unit - windowStart, false);
-  if (cut != kNone) return 2 * (windowStart + cut);
-  cut = FindCut(Units(text, encoding), unit, true);
+  const std::size_t cut = FindCut(window, unit - windowStart, false);
+  return cut == kNone ? kNone : 2 * (windowStart + cut);
+}
+
+std::size_t FindLinkCut(std::string_view text, std::size_t from, TextEncoding encoding) {
+  if (encoding == TextEncoding::Bytes) return FindCut(text, from, true);
+  // Near `from` first, without reading all of the text as units.
+  if (const std::size_t near = FindLinkCutNear(text, from, encoding); near != kNone) return near;
+  const std::size_t cut = FindCut(Units(text, encoding), from / 2 + from % 2, true);
   return cut == kNone ? kNone : 2 * cut;
 }
 

@@ -27,6 +27,12 @@ inline constexpr std::size_t kChunkOverrun = 8192;
 // kWidestLink and a few bytes of `from`. In UTF-16 both are even: whole units.
 std::size_t FindLinkCut(std::string_view text, std::size_t from, TextEncoding encoding);
 
+// FindLinkCut in the few KiB of `text` from `from` on, where `text` is any
+// stretch of a file (in UTF-16 one that starts at a whole unit): only after a
+// byte no link holds or where a link starts; npos when there is none there.
+// A reader that knows the file's size finds its cuts in a few bytes so.
+std::size_t FindLinkCutNear(std::string_view text, std::size_t from, TextEncoding encoding);
+
 // Where the lines of a chunk end: how many LFs it holds, and how many of its
 // bytes follow the last one (all of them when it holds none).
 struct ChunkLines {
