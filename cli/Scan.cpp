@@ -1,13 +1,9 @@
 #include "Scan.h"
 
-#include <fcntl.h>
 #include <linkcoder/LinkChunks.h>
 #include <linkcoder/TextScan.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -17,11 +13,13 @@
 #include <string>
 #include <system_error>
 
+#include "FileReading.h"
 #include "GrowingBuffer.h"
 #include "Messages.h"
 #include "OrderedPool.h"
 #include "ScanOutput.h"
 #include "ScanRecords.h"
+#include "StandardStreams.h"
 
 namespace linkcoder::cli {
 namespace {
@@ -33,40 +31,6 @@ constexpr std::size_t kChunk = std::size_t{1} << 18;
 // many it is given: a page's text has a cut within a few bytes of any place.
 constexpr std::size_t kCutBefore = 64;
 constexpr std::size_t kCutWindow = 8192;
-
-// A file opened for reading, closed when it goes.
-class InputFile {
- public:
-  explicit InputFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), path);
-  }
-  ~InputFile() { close(fd_); }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Where a regular file's bytes are, from where its descriptor stands: its
-// bytes are read at their places, each chunk by the worker that scans it.
-struct FilePlace {
-  std::uint64_t offset;
-  std::uint64_t size;
-};
-
-std::optional<FilePlace> FilePlaceOf(int fd) {
-  struct stat status {};
-  const off_t offset = lseek(fd, 0, SEEK_CUR);
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || offset < 0 ||
-      offset >= status.st_size) {
-    return std::nullopt;
-  }
-  return FilePlace{static_cast<std::uint64_t>(offset),
-                   static_cast<std::uint64_t>(status.st_size - offset)};
-}
 
 // A read of an input that failed, and why; no failure to write is one.
 class ReadFailed : public std::runtime_error {
@@ -90,14 +54,13 @@ ReadInto StreamReading(int fd) {
 
 // Reads `count` bytes of `fd` from `at` into `into`, fewer where the file
 // ends; how many. Raises ReadFailed.
-std::size_t ReadAt(int fd, std::uint64_t at, char* into, std::size_t count) {
+std::size_t ReadFileAt(int fd, std::uint64_t at, char* into, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = pread(fd, into + done, count - done, static_cast<off_t>(at + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw ReadFailed(std::system_category().message(errno));
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    const IoResult read = ReadAt(fd, into + done, count - done, at + done);
+    if (read.error) throw ReadFailed(read.error.message());
+    if (read.count == 0) break;
+    done += read.count;
   }
   return done;
 }
@@ -188,7 +151,7 @@ class Scanner {
         GiveFailure(index, Tr("cannot open"), error.code().message());
         continue;
       }
-      ScanInput(index, file->Fd(), file);
+      ScanInput(index, file->Descriptor(), file);
     }
     while (pool_.Pending()) WriteOldest();
   }
@@ -210,8 +173,8 @@ class Scanner {
   void ScanInput(std::size_t index, int fd, const std::shared_ptr<const InputFile>& file) {
     try {
       // Someone typing sees each link's address as soon as it is read.
-      if (isatty(fd)) return ScanAsTyped(index, fd);
-      if (const std::optional<FilePlace> place = FilePlaceOf(fd)) {
+      if (IsTerminal(fd)) return ScanAsTyped(index, fd);
+      if (const std::optional<FileExtent> place = RegularFileRest(fd)) {
         return ScanFileInChunks(index, fd, *place, file);
       }
       ScanStreamInChunks(index, fd);
@@ -252,7 +215,7 @@ class Scanner {
       try {
         slot.bytes.Assign({});
         slot.bytes.Fill(slot.length, [&](char* into, std::size_t count) {
-          return ReadAt(slot.fd, slot.offset, into, count);
+          return ReadFileAt(slot.fd, slot.offset, into, count);
         });
       } catch (const ReadFailed& failure) {
         slot.failed = Tr("cannot read");
@@ -304,22 +267,23 @@ class Scanner {
 
   // A file whose size is known: each cut is found in a few bytes read
   // around it, and the worker that scans a chunk reads it.
-  void ScanFileInChunks(std::size_t index, int fd, const FilePlace& place,
+  void ScanFileInChunks(std::size_t index, int fd, const FileExtent& place,
                         const std::shared_ptr<const InputFile>& file) {
     std::string head(std::min<std::uint64_t>(place.size, kEncodingHead), '\0');
-    head.resize(ReadAt(fd, place.offset, head.data(), head.size()));
+    head.resize(ReadFileAt(fd, place.start, head.data(), head.size()));
     const TextEncoding encoding = *DecideTextEncoding(head, true);
     for (std::uint64_t at = 0; at < place.size;) {
       ScanSlot& slot = FreeSlot(index);
       slot.encoding = encoding;
-      slot.offset = place.offset + at;
+      slot.offset = place.start + at;
       const std::uint64_t rest = place.size - at;
       std::size_t end = std::string_view::npos;
       if (rest <= kChunk + kChunkOverrun) {
         end = static_cast<std::size_t>(rest);
       } else {
         window_.resize(kCutWindow);
-        window_.resize(ReadAt(fd, slot.offset + kChunk - kCutBefore, window_.data(), kCutWindow));
+        window_.resize(
+            ReadFileAt(fd, slot.offset + kChunk - kCutBefore, window_.data(), kCutWindow));
         const std::size_t near = FindLinkCutNear(window_, kCutBefore, encoding);
         if (near != std::string_view::npos) end = kChunk - kCutBefore + near;
       }
@@ -331,7 +295,7 @@ class Scanner {
       } else {
         // No cut nearby: the chunk is read here, and cut further on.
         const ReadInto read = [&](char* into, std::size_t count) {
-          return ReadAt(fd, slot.offset + slot.bytes.View().size(), into, count);
+          return ReadFileAt(fd, slot.offset + slot.bytes.View().size(), into, count);
         };
         slot.bytes.Assign({});
         bool more = slot.bytes.Fill(kChunk + kChunkOverrun, read);
@@ -423,7 +387,7 @@ ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter&
   scanner.Scan(in);
   out.Flush();
   // No output and status 1 say it to a script; a person at a terminal is told.
-  if (!scanner.Output().Found() && isatty(STDERR_FILENO)) {
+  if (!scanner.Output().Found() && IsTerminal(kStandardError)) {
     errors.Write(Format("linkcoder-cli: %s\n", Tr("no link found")));
   }
   return scanner.Output().Status();

@@ -1,11 +1,10 @@
+#include <linkcoder/ByteRuns.h>
 #include <linkcoder/LinkChunks.h>
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
-
-#include <linkcoder/ByteRuns.h>
 
 namespace linkcoder {
 namespace {
