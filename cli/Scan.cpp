@@ -75,7 +75,7 @@ class ChunkBytes {
   void Assign(std::string_view bytes) {
     size_ = 0;
     Reserve(bytes.size());
-    std::memcpy(buffer_->Data(), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(buffer_->Data(), bytes.data(), bytes.size());
     size_ = bytes.size();
   }
   void Truncate(std::size_t size) { size_ = std::min(size_, size); }

@@ -2,6 +2,7 @@
 #include <linkcoder/LinkChunks.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,13 @@ std::size_t NextSeparatorStart(std::string_view text, std::size_t at, std::size_
   return stop;
 }
 
+// Whether the letter at `at` may end an escape ("%2F"): then the name it
+// starts may be the end of the separator of the link before ("%2F" and
+// "lashget://"), which starts no link.
+bool MayEndAnEscape(std::string_view text, std::size_t at) {
+  return at >= 2 && text[at - 2] == '%' && std::isxdigit(static_cast<unsigned char>(text[at - 1]));
+}
+
 // The first link start in text[from, before): the first byte of a scheme's
 // name that a separator follows; kNone when there is none.
 std::size_t FirstLinkStart(std::string_view text, std::size_t from, std::size_t before) {
@@ -42,7 +50,8 @@ std::size_t FirstLinkStart(std::string_view text, std::size_t from, std::size_t 
   for (std::size_t at = NextSeparatorStart(text, from, stop); at < stop;
        at = NextSeparatorStart(text, at + 1, stop)) {
     const std::size_t start = LinkStartBeforeSeparator(text, at);
-    if (start != kNone && start >= from) return start < before ? start : kNone;
+    if (start == kNone || start < from || MayEndAnEscape(text, start)) continue;
+    return start < before ? start : kNone;
   }
   return kNone;
 }
@@ -103,7 +112,7 @@ ChunkLines LinesOf(std::string_view text, TextEncoding encoding) {
 }  // namespace
 
 std::size_t FindLinkCutNear(std::string_view text, std::size_t from, TextEncoding encoding) {
-  if (encoding == TextEncoding::Bytes) return FindCut(text, from, false);
+  if (encoding == TextEncoding::Bytes || from > text.size()) return FindCut(text, from, false);
   const std::size_t unit = from / 2 + from % 2;
   const std::size_t windowStart = unit - std::min(unit, kCutLookahead);
   const std::string window = Units(text.substr(2 * windowStart, 2 * kNearby), encoding);

@@ -53,6 +53,8 @@ TEST(LinkChunks, FindTheLinksOfTheWholeFileWhereverItIsCut) {
       {"OneLinkALine", list + list + list},
       {"BackToBack", "qqdl://YWJjqqdl://YWJjthunder://QUFhFlashget://QQ==&abcTHUNDER://QUFh"},
       {"InAQuery", "u=qqdl%3A%2F%2FYWJjqqdl%3a%2f%2fYWJj&v=1 x=thunder%3A%2F%2FQUFh%3D&y"},
+      // "%2F" ends the separator; "lashget://" after it starts no link.
+      {"NameEndingASeparator", "x=qqdl%3a%2f%2Flashget://QQ==&dd qqdl://YWJj"},
       {"InJson", "{\"u\":\"thunder:\\/\\/QUFh\\/YmNa\",\"v\":\"qqdl:\\/\\/YWJj\"}"},
       {"Utf16LittleEndian", Utf16("<a href=\"" + list + "\">x</a>\nqqdl://YWJj", true)},
       {"Utf16BigEndianWithMark", "\xFE\xFF" + Utf16(list + " (qqdl://YWJj)", false)},

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <linkcoder/link_schemes.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CliProcess.h"
@@ -270,6 +273,106 @@ TEST(CliScan, StreamsALargeInputThroughAPipe) {
   const CliRun run = Cli({"scan"}, text);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out == expected);
+}
+
+// A page as minified pages are, one line of some MiB, then the same links one a
+// line: links at every distance from where the reader cuts its chunks, broken
+// ones among them, and addresses that come again far from where they came first.
+struct BigPage {
+  std::string bytes;
+  std::vector<FixtureLink> links;                             // in order
+  std::vector<std::pair<std::size_t, std::string>> messages;  // after how many links, what
+};
+
+BigPage MakeBigPage(bool utf16) {
+  BigPage page;
+  const auto add = [&](std::string_view text) {
+    for (const char c : text) {
+      page.bytes.push_back(c);
+      if (utf16) page.bytes.push_back('\0');
+    }
+  };
+  const int width = utf16 ? 2 : 1;
+  if (utf16) page.bytes = "\xFF\xFE";
+  int line = 1;
+  std::size_t lineStart = 0;
+  const auto column = [&] {
+    return static_cast<int>((page.bytes.size() - lineStart) / width * width) + 1;
+  };
+  for (int i = 0; i < 12000; ++i) {
+    if (i == 9000) {
+      add("\n");
+      ++line;
+      lineStart = page.bytes.size();
+    }
+    if (i < 9000)
+      add("<p>" + std::string(static_cast<std::size_t>(i * 37 % 700), 'x') + " <a href=\"");
+    if (i % 1000 == 999) {
+      page.messages.push_back({page.links.size(), "line " + std::to_string(line) + ", column " +
+                                                      std::to_string(column()) +
+                                                      ": make sure the link has no spaces"});
+      add("qqdl://YWJjY");
+    } else {
+      // Every 500th address is the 5th's again.
+      const std::string name = std::to_string(i % 500 == 250 ? 5 : i) + ".zip";
+      const LinkScheme& scheme = *LinkSchemes[static_cast<std::size_t>(i) % LinkSchemes.size()];
+      const std::string link = EncodeLink(scheme, "http://dl.example.com/" + name);
+      page.links.push_back(
+          {link, std::string(scheme.name), "http://dl.example.com/" + name, name, line, column()});
+      add(link);
+    }
+    if (i < 9000) {
+      add("\">下载</a>");
+    } else {
+      add("\n");
+      ++line;
+      lineStart = page.bytes.size();
+    }
+  }
+  return page;
+}
+
+// Each file the same as the reader cuts it, read from a file or a pipe.
+TEST(CliScan, FindsEveryLinkOfABigPageInItsPlaceWhereverTheChunksAreCut) {
+  for (const bool utf16 : {false, true}) {
+    const BigPage page = MakeBigPage(utf16);
+    ASSERT_GT(page.bytes.size(), std::size_t{3} << 20);
+    const ScratchFolder folder("linkcoder-scan");
+    const std::string path = folder.Path().string() + "/page.html";
+    std::ofstream(path, std::ios::binary) << page.bytes;
+    std::vector<json> expected;
+    for (const FixtureLink& link : page.links) expected.push_back(Expected(link, path));
+    const CliRun fromFile = Cli({"scan", "--format", "json", path});
+    EXPECT_EQ(ParsedLines(fromFile.out), expected) << (utf16 ? "UTF-16" : "bytes");
+    EXPECT_EQ(fromFile.status, 1);
+
+    // From a pipe, with the messages among the lines they are about.
+    std::string joined;
+    std::size_t next = 0;
+    for (std::size_t index = 0; index <= page.links.size(); ++index) {
+      for (; next < page.messages.size() && page.messages[next].first == index; ++next) {
+        joined += "linkcoder-cli: " + page.messages[next].second + "\n";
+      }
+      if (index < page.links.size()) joined += page.links[index].address + "\n";
+    }
+    const CliRun fromPipe =
+        RunProcess("/bin/sh", {"-c", "\"$0\" scan 2>&1", LINKCODER_CLI}, page.bytes);
+    EXPECT_TRUE(fromPipe.out == joined) << (utf16 ? "UTF-16" : "bytes");
+    EXPECT_EQ(fromPipe.status, 1);
+  }
+}
+
+TEST(CliScan, UniqueWritesEachAddressOnceAcrossChunks) {
+  const BigPage page = MakeBigPage(false);
+  std::string once;
+  std::set<std::string> seen;
+  for (const FixtureLink& link : page.links) {
+    if (seen.insert(link.address).second) once += link.address + "\n";
+  }
+  const CliRun run = Cli({"scan", "--unique"}, page.bytes);
+  EXPECT_TRUE(run.out == once);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')),
+            page.messages.size());
 }
 
 TEST(CliConvert, WritesTheOtherSchemesLinkForEachArgumentOrLine) {

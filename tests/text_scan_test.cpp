@@ -1,0 +1,190 @@
+// The one scan call: what it gives for each link of a text, the same however
+// the text comes, and the one list of addresses a downloader follows.
+#include <gtest/gtest.h>
+#include <linkcoder/Downloads.h>
+#include <linkcoder/FileName.h>
+#include <linkcoder/TextScan.h>
+#include <linkcoder/link_schemes.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace linkcoder {
+namespace {
+
+// What the sink is handed, kept past its call.
+struct Scanned {
+  std::uint64_t line;
+  std::uint64_t column;
+  std::string found;
+  std::string scheme;
+  ScanStatus status;
+  LinkDecodeStatus decodeStatus;  // when not TooLong
+  std::string address = {};
+  std::string fileName = {};
+  std::string download = {};  // the scheme a downloader follows it by, or ""
+
+  bool operator==(const Scanned&) const = default;
+};
+
+void PrintTo(const Scanned& link, std::ostream* out) {
+  *out << "{" << link.line << ", " << link.column << ", \"" << link.found.substr(0, 60) << "\", "
+       << link.scheme << ", status " << static_cast<int>(link.status) << "/"
+       << static_cast<int>(link.decodeStatus) << ", \"" << link.address << "\", \"" << link.fileName
+       << "\", " << link.download << "}";
+}
+
+Scanned Kept(const ScannedLink& link) {
+  return {link.line,
+          link.column,
+          std::string(link.found),
+          std::string(link.scheme->name),
+          link.status,
+          link.status == ScanStatus::TooLong ? LinkDecodeStatus::BadPayload : link.decoded.status,
+          std::string(link.address),
+          std::string(link.fileName),
+          link.download != nullptr ? std::string(link.download->name) : ""};
+}
+
+std::vector<Scanned> Scan(std::string_view text, const ScanOptions& options = {}) {
+  std::vector<Scanned> links;
+  ScanText(
+      text, [&](const ScannedLink& link) { links.push_back(Kept(link)); }, options);
+  return links;
+}
+
+std::string Qqdl(std::string_view address) { return EncodeLink(QQXuanfeng, address); }
+
+TEST(ScanText, GivesEachLinkWhereItStandsWhatItCarriesAndWhetherADownloaderFollowsIt) {
+  const struct {
+    const char* name;
+    std::string address;
+    std::string download;
+  } cases[] = {
+      {"Http", "http://example.com/a.zip", "http"},
+      {"HttpsInCapitals", "HTTPS://EXAMPLE.COM/A.ZIP", "https"},
+      {"Ftp", "ftp://ftp.example.com/pub/a.iso", "ftp"},
+      {"Sftp", "sftp://host/a.tar", "sftp"},
+      {"Magnet", "magnet:?xt=urn:btih:0123&dn=a.mkv", "magnet"},
+      {"Ed2k", "ed2k://|file|a.mp3|1234|0123456789ABCDEF0123456789ABCDEF|/", "ed2k"},
+      // What no downloader is handed, whatever the link decodes to.
+      {"JavaScript", "javascript:alert(1)", ""},
+      {"Data", "data:text/html,<script>alert(1)</script>", ""},
+      {"File", "file:///etc/passwd", ""},
+      {"Markup", "<a href=\"http://x\">y</a>", ""},
+      {"PrefixAlone", "http://", ""},
+      {"SpaceBefore", " http://example.com/a", ""},
+      {"ControlCharacters", "http://a.cn/x\x1B[2K\xB5\xE7", "http"},
+  };
+  for (const auto& c : cases) {
+    const std::string link = Qqdl(c.address);
+    std::string room;
+    EXPECT_EQ(
+        Scan("see " + link + " now"),
+        (std::vector<Scanned>{{1, 5, link, "qqdl", ScanStatus::Decoded, LinkDecodeStatus::Decoded,
+                               std::string(PrintableAddress(c.address, room)),
+                               FileNameOf(c.address), c.download}}))
+        << c.name;
+  }
+}
+
+TEST(ScanText, SaysWhyALinkGivesNoAddress) {
+  const std::string tooLong = "qqdl://" + std::string(kLongestLink, 'A');
+  EXPECT_EQ(
+      Scan("a\n qqdl://YWJjY thunder://YWJj " + tooLong + " Flashget://QQ=="),
+      (std::vector<Scanned>{
+          {2, 2, "qqdl://YWJjY", "qqdl", ScanStatus::Failed, LinkDecodeStatus::BadPayload},
+          {2, 15, "thunder://YWJj", "thunder", ScanStatus::Failed, LinkDecodeStatus::WrongScheme},
+          {2, 30, "qqdl://", "qqdl", ScanStatus::TooLong, LinkDecodeStatus::BadPayload},
+          {2, 38 + kLongestLink, "Flashget://QQ==", "flashget", ScanStatus::Failed,
+           LinkDecodeStatus::WrongScheme},
+      }));
+}
+
+TEST(ScanText, LeavesTheFileNamesOutWhenNoneIsAskedFor) {
+  const std::vector<Scanned> links =
+      Scan(Qqdl("http://example.com/a.zip"), {.encoding = std::nullopt, .fileNames = false});
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0].address, "http://example.com/a.zip");
+  EXPECT_EQ(links[0].fileName, "");
+}
+
+TEST(ScanText, ReadsTheEncodingItIsGiven) {
+  // A zero in every other byte, but given as bytes: no UTF-16.
+  std::string utf16;
+  for (const char c : std::string(" qqdl://YWJj")) utf16 += {c, '\0'};
+  EXPECT_EQ(Scan(utf16).size(), 1u);
+  EXPECT_EQ(Scan(utf16, {.encoding = TextEncoding::Bytes}).size(), 0u);
+  EXPECT_EQ(Scan(utf16, {.encoding = TextEncoding::Utf16LittleEndian}).size(), 1u);
+}
+
+TEST(TextScan, GivesTheLinksOfTheWholeTextInPiecesAndInChunks) {
+  std::string text = "\xFF\xFE";
+  for (const char c : "x " + Qqdl("http://a.cn/1") + "\n<" + Qqdl("ed2k://|file|b|1|2|/") +
+                          "> qqdl://YWJjY\n" + Qqdl("javascript:void(0)")) {
+    text += {c, '\0'};
+  }
+  const std::vector<Scanned> whole = Scan(text);
+  ASSERT_EQ(whole.size(), 4u);
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}}) {
+    std::vector<Scanned> links;
+    TextScan scan([&](const ScannedLink& link) { links.push_back(Kept(link)); });
+    for (std::size_t at = 0; at < text.size(); at += piece) scan.Feed(text.substr(at, piece));
+    scan.Finish();
+    EXPECT_EQ(links, whole) << "in pieces of " << piece;
+  }
+  for (std::size_t target = 2; target < text.size(); target += 2) {
+    const std::size_t cut = FindLinkCut(text, target, TextEncoding::Utf16LittleEndian);
+    if (cut == std::string_view::npos || cut >= text.size()) continue;
+    std::vector<Scanned> links;
+    ChunkPlace place;
+    for (const auto& [start, end] : {std::pair{std::size_t{0}, cut}, {cut, text.size()}}) {
+      const std::string_view chunk = std::string_view(text).substr(start);
+      place.Pass(ScanChunk(chunk, end - start, true, TextEncoding::Utf16LittleEndian,
+                           [&](const ScannedLink& link) {
+                             links.push_back(Kept(link));
+                             place.Place(links.back().line, links.back().column);
+                           }));
+    }
+    EXPECT_EQ(links, whole) << "cut at " << cut;
+  }
+}
+
+TEST(Downloads, FollowsAddressesOfItsSchemesAloneWithSomethingAfterThePrefix) {
+  const struct {
+    std::string address;
+    std::string scheme;  // "" for none
+    bool aria2 = false;
+    bool browser = false;
+  } cases[] = {
+      {"http://a", "http", true, true},
+      {"HtTp://a", "http", true, true},
+      {"https://a", "https", true, true},
+      {"ftp://a", "ftp", true, false},
+      {"sftp://a", "sftp", true, false},
+      {"magnet:?xt=1", "magnet", true, false},
+      {"ed2k://|file|a|1|2|/", "ed2k", false, false},
+      {"http://", ""},
+      {"http:/a", ""},
+      {"javascript:alert(1)", ""},
+      {"JAVASCRIPT:alert(1)", ""},
+      {"data:text/html,x", ""},
+      {"file:///etc/passwd", ""},
+      {"vbscript:x", ""},
+      {"<script>", ""},
+      {"", ""},
+      {" http://a", ""},
+      {"thunder://QUFhYmNaWg==", ""},
+  };
+  for (const auto& c : cases) {
+    const DownloadScheme* scheme = DownloadSchemeOf(c.address);
+    EXPECT_EQ(scheme != nullptr ? std::string(scheme->name) : "", c.scheme) << c.address;
+    if (scheme == nullptr) continue;
+    EXPECT_EQ(scheme->aria2, c.aria2) << c.address;
+    EXPECT_EQ(scheme->browser, c.browser) << c.address;
+  }
+}
+
+}  // namespace
+}  // namespace linkcoder
