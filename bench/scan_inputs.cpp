@@ -1,15 +1,17 @@
 // Writes the inputs of the scan benchmark: a web page of about 100 MiB with a
-// million links of the three schemes in it, and the same links one per line.
-// Usage: scan_inputs PAGE LINKS
+// million links of the three schemes in it, one a line; the same links one per
+// line; and, when asked, the page on one line, as a minified page is.
+// Usage: scan_inputs PAGE LINKS [ONE_LINE_PAGE]
 #include <linkcoder/link_schemes.h>
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: scan_inputs PAGE LINKS\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: scan_inputs PAGE LINKS [ONE_LINE_PAGE]\n";
     return 2;
   }
   constexpr int kLinks = 1000000;
@@ -17,7 +19,12 @@ int main(int argc, char** argv) {
   constexpr std::size_t kShortestLine = 90;
   std::ofstream page(argv[1], std::ios::binary);
   std::ofstream links(argv[2], std::ios::binary);
-  page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>资源</title></head><body>\n";
+  std::optional<std::ofstream> oneLine;
+  if (argc == 4) oneLine.emplace(argv[3], std::ios::binary);
+  const std::string head =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>资源</title></head><body>\n";
+  page << head;
+  if (oneLine) *oneLine << head;
   for (int i = 0; i < kLinks; ++i) {
     const linkcoder::LinkScheme& scheme = *linkcoder::LinkSchemes[i % 3];
     std::string link =
@@ -29,7 +36,9 @@ int main(int argc, char** argv) {
     std::string line = "<li><a href=\"" + link + "\">" + std::to_string(i) + "</a>";
     while (line.size() < kShortestLine) line += "。";
     page << line << "</li>\n";
+    if (oneLine) *oneLine << line << "</li>";
   }
   page << "</body></html>\n";
-  return page && links ? 0 : 1;
+  if (oneLine) *oneLine << "</body></html>\n";
+  return page && links && (!oneLine || *oneLine) ? 0 : 1;
 }
