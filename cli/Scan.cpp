@@ -16,10 +16,10 @@
 #include "FileReading.h"
 #include "GrowingBuffer.h"
 #include "Messages.h"
-#include "OrderedPool.h"
 #include "ScanOutput.h"
 #include "ScanRecords.h"
 #include "StandardStreams.h"
+#include "WorkerPool.h"
 
 namespace linkcoder::cli {
 namespace {
@@ -99,12 +99,12 @@ class ChunkBytes {
 };
 
 // One chunk of an input, or in its place a failure to read the input, and
-// what a worker made of it.
+// what a lane made of it.
 struct ScanSlot {
   std::size_t input = 0;  // among the inputs, in order
   bool firstOfInput = false;
   // The chunk, and the bytes after it that its finder may read: in `bytes`,
-  // or still to be read there by the worker from `fd` at `offset`.
+  // or still to be read there by the lane from `fd` at `offset`.
   ChunkBytes bytes;
   int fd = -1;
   std::shared_ptr<const InputFile> file;  // open until its chunks are read
@@ -121,44 +121,52 @@ struct ScanSlot {
   ChunkLines lines;
 };
 
+// The input whose chunks are being read.
+struct OpenInput {
+  std::size_t index;
+  int fd;
+  std::shared_ptr<const InputFile> file;  // none for standard input
+  std::optional<FileExtent> extent;       // a regular file's; none for a stream
+  std::uint64_t at = 0;                   // bytes of a file cut into chunks
+  bool more = true;                       // a stream may hold more than was read
+  std::optional<TextEncoding> encoding = {};
+  bool given = false;  // a chunk of it is given
+};
+
 class Scanner {
  public:
-  Scanner(const CliOptions& options, const PathBytes& pathBytes, FdWriter& out, FdWriter& errors)
+  Scanner(const CliOptions& options, const PathBytes& pathBytes, int in, FdWriter& out,
+          FdWriter& errors)
       : options_(options),
         pathBytes_(pathBytes),
+        in_(in),
         output_(options, out, errors),
-        out_(out),
-        workers_(WorkerCount()),
-        formatters_(workers_, ScanFormatter(options)),
-        pool_(
-            workers_, 2 * workers_ + 2,
-            [this](std::size_t worker, ScanSlot& slot) { Work(worker, slot); },
-            [] { return ScanSlot(); }) {}
+        out_(out) {
+    for (std::size_t lane = 0; lane < pool_.Lanes(); ++lane) formatters_.emplace_back(options);
+    slots_.resize(pool_.Window());
+  }
 
-  // Scans each input in turn; "-" or none: `in`.
-  void Scan(int in) {
-    if (options_.inputs.empty()) ScanInput(0, in, nullptr);
-    for (std::size_t index = 0; index < options_.inputs.size(); ++index) {
-      const std::string_view name = options_.inputs[index];
-      if (name == "-") {
-        ScanInput(index, in, nullptr);
+  // Scans each input in turn: their chunks side by side, but for an input
+  // typed at a terminal, which is scanned as it comes.
+  void Scan() {
+    const std::size_t count = std::max<std::size_t>(1, options_.inputs.size());
+    while (next_ < count || typed_) {
+      if (typed_) {
+        ScanAsTyped(*typed_);
+        typed_.reset();
         continue;
       }
-      std::shared_ptr<const InputFile> file;
-      try {
-        file = std::make_shared<const InputFile>(pathBytes_(name));
-      } catch (const std::system_error& error) {
-        GiveFailure(index, Tr("cannot open"), error.code().message());
-        continue;
-      }
-      ScanInput(index, file->Descriptor(), file);
+      pool_.RunFilled([this](std::size_t piece) { return Fill(Slot(piece)); },
+                      [this](std::size_t piece, std::size_t lane) { Work(Slot(piece), lane); },
+                      [this](std::size_t piece) { Hand(Slot(piece)); });
     }
-    while (pool_.Pending()) WriteOldest();
   }
 
   const ScanOutput& Output() const { return output_; }
 
  private:
+  ScanSlot& Slot(std::size_t piece) { return slots_[piece % slots_.size()]; }
+
   // The name of input `index` in messages; empty for standard input.
   std::string_view NameOf(std::size_t index) const {
     if (options_.inputs.empty() || options_.inputs[index] == "-") return {};
@@ -169,45 +177,63 @@ class Scanner {
     return {.encoding = std::nullopt, .fileNames = options_.format != ScanFormat::Address};
   }
 
-  // `file`: what keeps `fd` open, for the workers that read it.
-  void ScanInput(std::size_t index, int fd, const std::shared_ptr<const InputFile>& file) {
-    try {
-      // Someone typing sees each link's address as soon as it is read.
-      if (IsTerminal(fd)) return ScanAsTyped(index, fd);
-      if (const std::optional<FileExtent> place = RegularFileRest(fd)) {
-        return ScanFileInChunks(index, fd, *place, file);
+  // Fills `slot` with the next chunk of the inputs, or a failure to open or
+  // read one; false when there is none, or the next input is typed.
+  bool Fill(ScanSlot& slot) {
+    for (;;) {
+      if (!input_ && !Open(slot)) return false;
+      if (!input_) return true;  // a failure to open it
+      slot.input = input_->index;
+      slot.firstOfInput = !input_->given;
+      slot.fd = -1;
+      slot.file.reset();
+      slot.failed = nullptr;
+      try {
+        if (input_->extent ? ReadFileChunk(slot) : ReadStreamChunk(slot)) {
+          input_->given = true;
+          return true;
+        }
+      } catch (const ReadFailed& failure) {
+        Fail(slot, Tr("cannot read"), failure.what());
+        input_.reset();
+        return true;
       }
-      ScanStreamInChunks(index, fd);
-    } catch (const ReadFailed& failure) {
-      GiveFailure(index, Tr("cannot read"), failure.what());
+      input_.reset();
     }
   }
 
-  ScanSlot& FreeSlot(std::size_t input) {
-    while (pool_.OldestDone()) WriteOldest();
-    ScanSlot* slot = pool_.Free();
-    for (; slot == nullptr; slot = pool_.Free()) WriteOldest();
-    slot->input = input;
-    slot->firstOfInput = input != lastGiven_;
-    slot->fd = -1;
-    slot->file.reset();
-    slot->failed = nullptr;
-    return *slot;
+  // Opens the next input; false when there is none, or it is typed.
+  bool Open(ScanSlot& slot) {
+    if (next_ >= std::max<std::size_t>(1, options_.inputs.size())) return false;
+    const std::size_t index = next_++;
+    std::shared_ptr<const InputFile> file;
+    int fd = in_;
+    if (!NameOf(index).empty()) {
+      try {
+        file = std::make_shared<const InputFile>(pathBytes_(NameOf(index)));
+      } catch (const std::system_error& error) {
+        slot.input = index;
+        slot.firstOfInput = true;
+        Fail(slot, Tr("cannot open"), error.code().message());
+        return true;
+      }
+      fd = file->Descriptor();
+    }
+    if (IsTerminal(fd)) {
+      typed_ = OpenInput{index, fd, std::move(file), std::nullopt};
+      return false;
+    }
+    input_ = OpenInput{index, fd, std::move(file), RegularFileRest(fd)};
+    carry_.clear();
+    return true;
   }
 
-  void Give() {
-    lastGiven_ = pool_.Free()->input;
-    pool_.Give();
-  }
-
-  void GiveFailure(std::size_t input, const char* failed, std::string_view why) {
-    ScanSlot& slot = FreeSlot(input);
+  static void Fail(ScanSlot& slot, const char* failed, std::string_view why) {
     slot.failed = failed;
     slot.failure = why;
-    Give();
   }
 
-  void Work(std::size_t worker, ScanSlot& slot) {
+  void Work(ScanSlot& slot, std::size_t lane) {
     slot.records.Clear();
     slot.lines = {};
     if (slot.failed != nullptr) return;
@@ -218,8 +244,7 @@ class Scanner {
           return ReadFileAt(slot.fd, slot.offset, into, count);
         });
       } catch (const ReadFailed& failure) {
-        slot.failed = Tr("cannot read");
-        slot.failure = failure.what();
+        Fail(slot, Tr("cannot read"), failure.what());
         return;
       }
       // A file that shrank since ends where it ends now.
@@ -228,22 +253,21 @@ class Scanner {
         slot.fileEnds = true;
       }
     }
-    ScanFormatter& formatter = formatters_[worker];
+    ScanFormatter& formatter = formatters_[lane];
     formatter.SetInput(NameOf(slot.input));
     slot.lines = ScanChunk(
         slot.bytes.View(), slot.end, slot.fileEnds, slot.encoding,
         [&](const ScannedLink& link) { formatter.Add(link, slot.records); }, Scanning());
   }
 
-  void WriteOldest() {
-    const ScanSlot& slot = pool_.Oldest();
+  void Hand(ScanSlot& slot) {
     if (slot.firstOfInput) output_.StartInput(NameOf(slot.input));
     if (slot.failed != nullptr) {
       output_.ReportUnreadable(slot.failed, slot.failure);
     } else {
       output_.Put(slot.records, slot.lines);
     }
-    pool_.TakeBack();
+    slot.file.reset();
   }
 
   // Cuts the chunk in `slot.bytes` at the first cut from kChunk bytes on
@@ -265,79 +289,75 @@ class Scanner {
     slot.end = cut;
   }
 
-  // A file whose size is known: each cut is found in a few bytes read
-  // around it, and the worker that scans a chunk reads it.
-  void ScanFileInChunks(std::size_t index, int fd, const FileExtent& place,
-                        const std::shared_ptr<const InputFile>& file) {
-    std::string head(std::min<std::uint64_t>(place.size, kEncodingHead), '\0');
-    head.resize(ReadFileAt(fd, place.start, head.data(), head.size()));
-    const TextEncoding encoding = *DecideTextEncoding(head, true);
-    for (std::uint64_t at = 0; at < place.size;) {
-      ScanSlot& slot = FreeSlot(index);
-      slot.encoding = encoding;
-      slot.offset = place.start + at;
-      const std::uint64_t rest = place.size - at;
-      std::size_t end = std::string_view::npos;
-      if (rest <= kChunk + kChunkOverrun) {
-        end = static_cast<std::size_t>(rest);
-      } else {
-        window_.resize(kCutWindow);
-        window_.resize(
-            ReadFileAt(fd, slot.offset + kChunk - kCutBefore, window_.data(), kCutWindow));
-        const std::size_t near = FindLinkCutNear(window_, kCutBefore, encoding);
-        if (near != std::string_view::npos) end = kChunk - kCutBefore + near;
-      }
-      if (end != std::string_view::npos) {
-        slot.end = end;
-        slot.length = static_cast<std::size_t>(std::min<std::uint64_t>(rest, end + kChunkOverrun));
-        slot.fd = fd;
-        slot.file = file;
-      } else {
-        // No cut nearby: the chunk is read here, and cut further on.
-        const ReadInto read = [&](char* into, std::size_t count) {
-          return ReadFileAt(fd, slot.offset + slot.bytes.View().size(), into, count);
-        };
-        slot.bytes.Assign({});
-        bool more = slot.bytes.Fill(kChunk + kChunkOverrun, read);
-        CutChunk(slot, more, read);
-        slot.bytes.Truncate(slot.end + kChunkOverrun);
-        slot.length = slot.bytes.View().size();
-      }
-      slot.fileEnds = at + slot.length == place.size;
-      at += slot.end;
-      Give();
+  // The next chunk of a file whose size is known: its cut is found in a few
+  // bytes read around it, and the lane that scans the chunk reads it.
+  bool ReadFileChunk(ScanSlot& slot) {
+    OpenInput& input = *input_;
+    const FileExtent& extent = *input.extent;
+    if (input.at >= extent.size) return false;
+    if (!input.encoding) {
+      std::string head(std::min<std::uint64_t>(extent.size, kEncodingHead), '\0');
+      head.resize(ReadFileAt(input.fd, extent.start, head.data(), head.size()));
+      input.encoding = DecideTextEncoding(head, true);
     }
-  }
-
-  // A stream (a pipe): each chunk is read here in turn, after the bytes
-  // read past the cut before it.
-  void ScanStreamInChunks(std::size_t index, int fd) {
-    const ReadInto read = StreamReading(fd);
-    std::optional<TextEncoding> encoding;
-    bool more = true;
-    carry_.clear();
-    while (more || !carry_.empty()) {
-      ScanSlot& slot = FreeSlot(index);
-      ChunkBytes& bytes = slot.bytes;
-      bytes.Assign(carry_);
-      if (more) more = bytes.Fill(kChunk + kChunkOverrun, read);
-      if (!encoding) encoding = DecideTextEncoding(bytes.View(), !more);
-      slot.encoding = *encoding;
+    slot.encoding = *input.encoding;
+    slot.offset = extent.start + input.at;
+    const std::uint64_t rest = extent.size - input.at;
+    std::size_t end = std::string_view::npos;
+    if (rest <= kChunk + kChunkOverrun) {
+      end = static_cast<std::size_t>(rest);
+    } else {
+      window_.resize(kCutWindow);
+      window_.resize(
+          ReadFileAt(input.fd, slot.offset + kChunk - kCutBefore, window_.data(), kCutWindow));
+      const std::size_t near = FindLinkCutNear(window_, kCutBefore, slot.encoding);
+      if (near != std::string_view::npos) end = kChunk - kCutBefore + near;
+    }
+    if (end != std::string_view::npos) {
+      slot.end = end;
+      slot.length = static_cast<std::size_t>(std::min<std::uint64_t>(rest, end + kChunkOverrun));
+      slot.fd = input.fd;
+      slot.file = input.file;
+    } else {
+      // No cut nearby: the chunk is read here, and cut further on.
+      const ReadInto read = [&](char* into, std::size_t count) {
+        return ReadFileAt(input.fd, slot.offset + slot.bytes.View().size(), into, count);
+      };
+      slot.bytes.Assign({});
+      bool more = slot.bytes.Fill(kChunk + kChunkOverrun, read);
       CutChunk(slot, more, read);
-      carry_.assign(bytes.View().substr(slot.end));
-      bytes.Truncate(slot.end + kChunkOverrun);
-      slot.fileEnds = !more && bytes.View().size() == slot.end + carry_.size();
-      if (slot.end > 0) Give();
+      slot.bytes.Truncate(slot.end + kChunkOverrun);
+      slot.length = slot.bytes.View().size();
     }
+    slot.fileEnds = input.at + slot.length == extent.size;
+    input.at += slot.end;
+    return true;
   }
 
-  // Scans the input as it comes, writing what each piece gives at once.
-  void ScanAsTyped(std::size_t index, int fd) {
-    while (pool_.Pending()) WriteOldest();
-    output_.StartInput(NameOf(index));
-    lastGiven_ = index;
+  // The next chunk of a stream (a pipe), read here after the bytes read
+  // past the cut before it.
+  bool ReadStreamChunk(ScanSlot& slot) {
+    OpenInput& input = *input_;
+    const ReadInto read = StreamReading(input.fd);
+    ChunkBytes& bytes = slot.bytes;
+    bytes.Assign(carry_);
+    if (input.more) input.more = bytes.Fill(kChunk + kChunkOverrun, read);
+    if (bytes.View().empty()) return false;
+    if (!input.encoding) input.encoding = DecideTextEncoding(bytes.View(), !input.more);
+    slot.encoding = *input.encoding;
+    CutChunk(slot, input.more, read);
+    carry_.assign(bytes.View().substr(slot.end));
+    bytes.Truncate(slot.end + kChunkOverrun);
+    slot.fileEnds = !input.more && bytes.View().size() == slot.end + carry_.size();
+    return true;
+  }
+
+  // Scans an input typed at a terminal as it comes, writing what each piece
+  // gives at once.
+  void ScanAsTyped(const OpenInput& input) {
+    output_.StartInput(NameOf(input.index));
     ScanFormatter& formatter = formatters_.front();
-    formatter.SetInput(NameOf(index));
+    formatter.SetInput(NameOf(input.index));
     ScanRecords records;
     TextScan scan([&](const ScannedLink& link) { formatter.Add(link, records); }, Scanning());
     const auto putRecords = [&] {
@@ -348,7 +368,7 @@ class Scanner {
     // A failure to read ends this input; one to write, the scan.
     std::exception_ptr writeFailure;
     try {
-      ReadPieces(fd, kChunk, [&](std::string_view piece) {
+      ReadPieces(input.fd, kChunk, [&](std::string_view piece) {
         try {
           scan.Feed(piece);
           putRecords();
@@ -369,22 +389,25 @@ class Scanner {
 
   const CliOptions& options_;
   const PathBytes& pathBytes_;
+  const int in_;
   ScanOutput output_;
   FdWriter& out_;
-  const std::size_t workers_;
-  std::vector<ScanFormatter> formatters_;
-  std::size_t lastGiven_ = static_cast<std::size_t>(-1);
-  std::string carry_;           // a stream's bytes read after the last cut
-  std::string window_;          // a file's bytes around a chunk's end
-  OrderedPool<ScanSlot> pool_;  // last: its workers stop before the rest goes
+  std::size_t next_ = 0;  // the next input to open
+  std::optional<OpenInput> input_;
+  std::optional<OpenInput> typed_;         // an input typed at a terminal, next
+  std::string carry_;                      // a stream's bytes read after the last cut
+  std::string window_;                     // a file's bytes around a chunk's end
+  std::vector<ScanSlot> slots_;            // one for each place in the pool's window
+  std::vector<ScanFormatter> formatters_;  // one for each lane
+  WorkerPool pool_;                        // last: its threads stop before the rest goes
 };
 
 }  // namespace
 
 ExitStatus ScanLinks(const CliOptions& options, int in, FdWriter& out, FdWriter& errors,
                      const PathBytes& pathBytes) {
-  Scanner scanner(options, pathBytes, out, errors);
-  scanner.Scan(in);
+  Scanner scanner(options, pathBytes, in, out, errors);
+  scanner.Scan();
   out.Flush();
   // No output and status 1 say it to a script; a person at a terminal is told.
   if (!scanner.Output().Found() && IsTerminal(kStandardError)) {

@@ -10,7 +10,7 @@
 #include <unordered_set>
 
 #include "CliOptions.h"
-#include "Converter.h"
+#include "ExitStatus.h"
 #include "FdStreams.h"
 #include "MessagePlace.h"
 #include "ScanRecords.h"
