@@ -211,6 +211,7 @@ namespace {
 
 using namespace std::string_literals;
 using namespace cases;
+using cli::Iconv;
 
 TEST(AddressToBytes, WritesCodePage936AndGb18030ForWhatItLacks) {
   for (const BytesCase& c : kCp936Cases) {

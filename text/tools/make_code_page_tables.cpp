@@ -4,6 +4,9 @@
 // iconv does without asking it at run time.
 // Usage: make_code_page_tables FOLDER   (writes cp936_tables.inc and
 // gb18030_tables.inc there, making the folder if need be)
+#include <iconv.h>
+
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -11,17 +14,49 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "../CodePoints.h"
 #include "../Gb18030Keys.h"
-#include "Iconv.h"
 
 namespace {
 
-using linkcoder::Iconv;
 namespace gb18030 = linkcoder::gb18030;
+
+// A conversion of the C library's iconv, one character at a time.
+class CharacterConversion {
+ public:
+  CharacterConversion(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {
+    if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+  }
+  ~CharacterConversion() { iconv_close(descriptor_); }
+  CharacterConversion(const CharacterConversion&) = delete;
+  CharacterConversion& operator=(const CharacterConversion&) = delete;
+
+  // Appends `character` converted to `output`; false, with nothing appended,
+  // unless all of it converts.
+  bool ConvertWhole(std::string_view character, std::string& output) {
+    // iconv's interface takes a non-const pointer but never writes through it.
+    char* in = const_cast<char*>(character.data());
+    std::size_t inLeft = character.size();
+    std::array<char, 16> converted;
+    char* out = converted.data();
+    std::size_t outLeft = converted.size();
+    const bool whole =
+        iconv(descriptor_, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) &&
+        inLeft == 0;
+    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    if (whole) output.append(converted.data(), converted.size() - outLeft);
+    return whole;
+  }
+
+ private:
+  iconv_t descriptor_;
+};
 
 std::string Hex(std::uint32_t value) {
   char digits[16];
@@ -66,7 +101,7 @@ struct Cp936Tables {
 
 Cp936Tables MakeCp936Tables() {
   Cp936Tables tables;
-  Iconv reader("UTF-8", "CP936");
+  CharacterConversion reader("UTF-8", "CP936");
   const auto read = [&](const std::string& bytes) -> std::uint16_t {
     std::string text;
     return reader.ConvertWhole(bytes, text) ? static_cast<std::uint16_t>(Decode(text)) : 0;
@@ -79,7 +114,7 @@ Cp936Tables MakeCp936Tables() {
       tables.pairs.push_back(read({static_cast<char>(lead), static_cast<char>(trail)}));
     }
   }
-  Iconv writer("CP936", "UTF-8");
+  CharacterConversion writer("CP936", "UTF-8");
   for (char32_t point = 0x80; point < 0x10000; ++point) {
     if (IsSurrogate(point)) continue;
     std::string bytes;
@@ -137,7 +172,7 @@ std::uint32_t KeyOfForm(const std::string& bytes) {
 // characters below U+10000 that it does not write (code points to form keys).
 // The supplementary planes are arithmetic and left out.
 std::pair<Mapping, Mapping> MakeGb18030Mappings(const Cp936Tables& cp936) {
-  Iconv reader("UTF-8", "GB18030");
+  CharacterConversion reader("UTF-8", "GB18030");
   Mapping reads;
   const auto read = [&](std::uint32_t key) {
     std::string bytes;
@@ -158,7 +193,7 @@ std::pair<Mapping, Mapping> MakeGb18030Mappings(const Cp936Tables& cp936) {
   readFourByte(gb18030::kFourByteKeys, gb18030::kSupplementaryKeys);
   readFourByte(gb18030::kSupplementaryKeysEnd, gb18030::kFourByteKeys + gb18030::kFourByteForms);
 
-  Iconv writer("GB18030", "UTF-8");
+  CharacterConversion writer("GB18030", "UTF-8");
   Mapping writes;
   for (char32_t point = 0x80; point < 0x10000; ++point) {
     if (IsSurrogate(point) || cp936.forms[point] != 0) continue;

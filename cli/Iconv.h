@@ -1,11 +1,13 @@
-// An owned iconv conversion descriptor.
+// The C library's iconv, which the locale's character set is converted by
+// (and the tests hold the code page tables to): an owned conversion
+// descriptor. Windows has none, and converts nothing.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace linkcoder {
+namespace linkcoder::cli {
 
 class Iconv {
  public:
@@ -27,4 +29,4 @@ class Iconv {
   void* descriptor_;  // the C library's iconv_t, a pointer wherever iconv is
 };
 
-}  // namespace linkcoder
+}  // namespace linkcoder::cli

@@ -1,5 +1,3 @@
-#include "Iconv.h"
-
 #include <iconv.h>
 
 #include <algorithm>
@@ -7,7 +5,9 @@
 #include <cerrno>
 #include <stdexcept>
 
-namespace linkcoder {
+#include "Iconv.h"
+
+namespace linkcoder::cli {
 
 Iconv::Iconv(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {
   if (static_cast<iconv_t>(descriptor_) == reinterpret_cast<iconv_t>(-1)) {
@@ -52,4 +52,4 @@ bool Iconv::ConvertWhole(std::string_view character, std::string& output) {
   return false;
 }
 
-}  // namespace linkcoder
+}  // namespace linkcoder::cli
