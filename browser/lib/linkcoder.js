@@ -13,10 +13,10 @@
     return {
       // A link as pages hand it on: its scheme found from its prefix, in any case.
       decode: (link) => module.decodeLink('', utf8(link)),
-      // The window's buttons: `scheme` "thunder", "flashget" or "qqdl" checked
-      // exactly; the text as the window's box gives it.
-      decodeTyped: (scheme, text) => module.decodeTyped(scheme, utf8(text)),
-      encodeTyped: (scheme, text) => module.encodeTyped(scheme, utf8(text)),
+      // The window's six buttons, as its form does them: `button` 0 to 5 for
+      // Button1 to Button6, pressed with `text` in the input box. Gives the
+      // output box's text and, when there is one, the message and its detail.
+      press: (button, text) => module.pressButton(button, text),
       // Every link in a text, found and decoded as `scan` does.
       scan: (text) => module.scanText(utf8(text)),
       // The links of a page's texts, packed as its content script sends

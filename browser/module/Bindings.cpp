@@ -6,6 +6,7 @@
 #include <linkcoder/AddressLine.h>
 #include <linkcoder/CodePage.h>
 #include <linkcoder/FileName.h>
+#include <linkcoder/Form.h>
 #include <linkcoder/LinkFinder.h>
 #include <linkcoder/ResultText.h>
 #include <linkcoder/link_schemes.h>
@@ -80,15 +81,22 @@ std::string EncodeLinkBytes(const std::string& scheme, const std::string& addres
   return EncodeLink(SchemeNamed(scheme), address);
 }
 
-// The window's buttons: the text of the input box, each line break CR LF,
-// as the bytes of a link or of an address in code page 936.
-val DecodeTyped(const std::string& scheme, const std::string& text) {
-  const LinkScheme& used = SchemeNamed(scheme);
-  return Outcome(&used, DecodeLink(used, LinkToBytes(text, Charset::Cp936)));
-}
-
-std::string EncodeTyped(const std::string& scheme, const std::string& text) {
-  return EncodeLink(SchemeNamed(scheme), AddressToBytes(text, Charset::Cp936).data);
+// The window's six buttons as its form does them: `button` 0 to 5 for
+// Button1 to Button6, pressed with `input` in the input box. What the output
+// box then shows, and the message with its detail when there is one.
+val PressButton(unsigned button, const std::u16string& input) {
+  static form::Form form;
+  if (button >= form::kLinkButtons.size()) {
+    throw std::invalid_argument("no button " + std::to_string(button));
+  }
+  const form::Pressed pressed = form.Press(form::kLinkButtons[button], input);
+  val shown = val::object();
+  shown.set("output", pressed.output);
+  if (pressed.message) {
+    shown.set("message", pressed.message->text);
+    shown.set("detail", pressed.message->detail);
+  }
+  return shown;
 }
 
 val AddressBytes(const std::string& text) {
@@ -146,8 +154,7 @@ std::string DownloadNameOf(const std::string& fileName) { return DownloadName(fi
 EMSCRIPTEN_BINDINGS(linkcoder) {
   emscripten::function("decodeLink", &DecodeLinkBytes);
   emscripten::function("encodeLink", &EncodeLinkBytes);
-  emscripten::function("decodeTyped", &DecodeTyped);
-  emscripten::function("encodeTyped", &EncodeTyped);
+  emscripten::function("pressButton", &PressButton);
   emscripten::function("addressBytes", &AddressBytes);
   emscripten::function("linkBytes", &LinkBytes);
   emscripten::function("addressText", &AddressText);

@@ -1,6 +1,7 @@
 // The converter of the popup and the offline page: the window's input box,
-// output box and six buttons, with its messages, and a line mode that
-// converts each line of the input box on its own.
+// output box and six buttons, which do what the window's do (the module's
+// form), with its messages and their details, and a line mode that converts
+// each line of the input box on its own.
 'use strict';
 
 const kBase64Wasm = globalThis.linkcoderWasmBase64;  // the offline page's copy of the module
@@ -16,38 +17,31 @@ const output = document.getElementById('Memo2');
 const lineMode = document.getElementById('LineMode');
 const messageBox = document.getElementById('Message');
 
-function showMessage(text) {
-  document.getElementById('MessageText').textContent = text;
+function showMessage({ message, detail }) {
+  document.getElementById('MessageText').textContent = message;
+  document.getElementById('MessageDetail').textContent = detail;
   messageBox.showModal();
 }
 
-// The box's text as the window's box gives it: each line break CR LF.
-const boxText = (text) => text.replace(/\n/g, '\r\n');
-
-function convertOne(linkcoder, scheme, direction, text) {
-  if (direction === 'encode') return { text: linkcoder.encodeTyped(scheme, text) };
-  const result = linkcoder.decodeTyped(scheme, text);
-  return result.status === 'decoded' ? { text: result.text } : { message: result.message };
-}
-
+// A button as the window's form does it, on the whole input box, or on each
+// of its lines in line mode.
 function convert(linkcoder, button) {
-  const { scheme, direction } = button.dataset;
+  const index = Number(button.dataset.button);
   if (!lineMode.checked) {
-    const result = convertOne(linkcoder, scheme, direction, boxText(input.value));
-    if (result.message !== undefined) return showMessage(result.message);
-    output.value = result.text;
+    const pressed = linkcoder.press(index, input.value);
+    output.value = pressed.output;
+    if (pressed.message !== undefined) showMessage(pressed);
     return;
   }
   const lines = input.value.replace(/\n$/, '').split('\n');
   const failures = [];
-  const results = lines.map((line, index) => {
-    const result = convertOne(linkcoder, scheme, direction, line);
-    if (result.message === undefined) return result.text;
-    failures.push(`第${index + 1}行：${result.message}`);
-    return '';
+  const results = lines.map((line, number) => {
+    const pressed = linkcoder.press(index, line);
+    if (pressed.message !== undefined) failures.push(`第 ${number + 1} 行：${pressed.message}${pressed.detail && ` ${pressed.detail}`}`);
+    return pressed.output;
   });
   output.value = results.join('\n');
-  if (failures.length > 0) showMessage(failures.join('\n'));
+  if (failures.length > 0) showMessage({ message: failures.join('\n'), detail: '' });
 }
 
 // A click into the input box empties it, as the window's does; Ctrl+Z brings the text back.
@@ -59,7 +53,7 @@ input.addEventListener('click', () => {
 wasmBytes()
   .then((bytes) => loadLinkcoder(bytes))
   .then((linkcoder) => {
-    for (const button of document.querySelectorAll('button[data-scheme]')) {
+    for (const button of document.querySelectorAll('button[data-button]')) {
       button.addEventListener('click', () => convert(linkcoder, button));
     }
     document.body.dataset.ready = 'true';

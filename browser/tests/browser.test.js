@@ -319,31 +319,38 @@ async function checkConverter(page) {
     const shown = await page.evaluate(() => ({
       output: document.getElementById('Memo2').value,
       message: document.getElementById('Message').open ? document.getElementById('MessageText').textContent : null,
+      detail: document.getElementById('MessageDetail').textContent,
     }));
     if (shown.message !== null) await page.click('#MessageOk');
+    if (shown.message === null) delete shown.detail;
     return shown;
   };
+  const ok = (output) => ({ output, message: null });
   const cases = [
-    ['Button4', 'abc', { output: 'thunder://QUFhYmNaWg==', message: null }],
-    ['Button5', 'abc', { output: 'Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave', message: null }],
-    ['Button6', 'abc', { output: 'qqdl://YWJj', message: null }],
-    ['Button4', 'http://例子.cn/电影.mkv', { output: 'thunder://QUFodHRwOi8vwP3X0y5jbi+159OwLm1rdlpa', message: null }],
-    ['Button1', 'thunder://QUFodHRwOi8vwP3X0y5jbi+159OwLm1rdlpa', { output: 'http://例子.cn/电影.mkv', message: null }],
-    ['Button2', 'Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave', { output: 'abc', message: null }],
-    ['Button3', 'qqdl://YWJj', { output: 'abc', message: null }],
-    // A failure leaves the output box as it was.
-    ['Button1', 'qqdl://YWJj', { output: 'abc', message: '你输入的不是迅雷链！' }],
-    ['Button2', 'thunder://QUFhYmNaWg==', { output: 'abc', message: '你输入的不是快车链！' }],
-    ['Button3', 'QQDL://YWJj', { output: 'abc', message: '你输入的不是QQ旋风链！' }],
-    ['Button1', 'thunder://QUFhYmNaWg== ', { output: 'abc', message: '请确认你输入的没有空格！' }],
-    ['Button1', 'thunder://QUFhYmNaWg==\n', { output: 'abc', message: '请确认你输入的没有空格！' }],
+    ['Button4', 'abc', ok('thunder://QUFhYmNaWg==')],
+    ['Button5', 'abc', ok('Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave')],
+    ['Button6', 'abc', ok('qqdl://YWJj')],
+    ['Button4', 'http://例子.cn/电影.mkv', ok('thunder://QUFodHRwOi8vwP3X0y5jbi+159OwLm1rdlpa')],
+    ['Button1', 'thunder://QUFodHRwOi8vwP3X0y5jbi+159OwLm1rdlpa', ok('http://例子.cn/电影.mkv')],
+    ['Button2', 'Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0==&tornave', ok('abc')],
+    ['Button3', 'qqdl://YWJj', ok('abc')],
+    // Read as pages, browsers and chats hand links on.
+    ['Button2', 'flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926', ok('abc')],
+    ['Button3', 'QQDL://YWJj', ok('abc')],
+    ['Button1', 'thunder://QUFhYmNaWg== ', ok('abc')],
+    ['Button1', '下载地址：thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg== （复制到迅雷）', ok('http://example.com/a.zip')],
+    // A failure empties the output box, and its message says what was found.
+    ['Button1', 'qqdl://YWJj', { output: '', message: '你输入的不是迅雷链！', detail: '这是 QQ旋风 链接' }],
+    ['Button2', 'thunder://QUFhYmNaWg==', { output: '', message: '你输入的不是快车链！', detail: '这是 迅雷 链接' }],
+    ['Button3', 'qqdl://YWJj\nqqdl://eHl6\nthunder://QUFhYmNaWg==', { output: 'abc\nxyz', message: '你输入的不是QQ旋风链！', detail: '第 3 行：这是 迅雷 链接' }],
   ];
   for (const [button, text, expected] of cases) assert.deepEqual(await press(button, text), expected, `${button} ${text}`);
-  assert.deepEqual(await press('Button3', 'qqdl://YWJj\nqqdl://YWJ\nqqdl://eHl6\n', true), {
+  assert.deepEqual(await press('Button3', 'qqdl://YWJj\nthunder://QUFhYmNaWg==\nqqdl://eHl6\n', true), {
     output: 'abc\n\nxyz',
-    message: '第2行：请确认你输入的没有空格！',
+    message: '第 2 行：你输入的不是QQ旋风链！ 这是 迅雷 链接',
+    detail: '',
   });
-  assert.deepEqual(await press('Button6', 'abc\nxyz', true), { output: 'qqdl://YWJj\nqqdl://eHl6', message: null });
+  assert.deepEqual(await press('Button6', 'abc\nxyz', true), ok('qqdl://YWJj\nqqdl://eHl6'));
 }
 
 test('the popup is the window\'s converter', async () => {
