@@ -4,6 +4,7 @@
 #include <linkcoder/FileName.h>
 #include <linkcoder/LinkFinder.h>
 #include <linkcoder/Percent.h>
+#include <linkcoder/Utf8.h>
 #include <linkcoder/link_schemes.h>
 
 #include <charconv>
@@ -43,13 +44,17 @@ std::string NameLine(std::string fileName) {
 // where they write a control character as six.
 constexpr char kSeparator = '\x7F';
 
-constexpr std::string_view kTooLong = "链接长于 1 MiB，不会是真实的链接；不予解码";
+// What a page's link that gives no address is titled with: a page never
+// says "你输入的", since nobody typed the link.
+constexpr std::string_view kNotDecoded = "此链接无法解密";
+constexpr std::string_view kTooLong = "此链接无法解密：链接长于 1 MiB，不会是真实的链接；不予解码";
 
 // How many UTF-16 code units the UTF-8 `bytes` are, as JavaScript's string
 // was written into them (a lone surrogate as three bytes, one unit).
 std::size_t Utf16Length(std::string_view bytes) {
-  std::size_t units = 0;
-  for (const char c : bytes) {
+  const std::size_t ascii = AsciiPrefixLength(bytes);
+  std::size_t units = ascii;
+  for (const char c : bytes.substr(ascii)) {
     const auto byte = static_cast<std::uint8_t>(c);
     if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
   }
@@ -58,7 +63,8 @@ std::size_t Utf16Length(std::string_view bytes) {
 
 // How many bytes of `bytes` the first `units` UTF-16 code units are.
 std::size_t BytesOfUnits(std::string_view bytes, std::size_t units) {
-  std::size_t at = 0;
+  std::size_t at = AsciiPrefixLength(bytes.substr(0, units));
+  units -= at;
   while (units > 0 && at < bytes.size()) {
     const auto byte = static_cast<std::uint8_t>(bytes[at]);
     const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
@@ -140,7 +146,7 @@ class RecordWriter {
     }
     const DecodedLink decoded = DecodeLinkInto(found.scheme, found.text, LinkReading::Wild, room_);
     if (decoded.status != LinkDecodeStatus::Decoded) {
-      Record(startUnits, endUnits, "f", {}, {}, {});
+      Record(startUnits, endUnits, "f", {}, {}, kNotDecoded);
       return;
     }
     Record(startUnits, endUnits, IsDownloadAddress(decoded.address) ? "d" : "n",

@@ -21,7 +21,7 @@ namespace linkcoder::browser {
 // by DEL ("\x7F"): the text's number (from 0); where the link starts and
 // ends in it (UTF-16 code units); what it gives; the address as a downloader
 // takes it (PrintableAddress); its file name (FileNameOf, its line breaks
-// as %0D and %0A); why it gives none.
+// as %0D and %0A); why it gives none, as a page's title says it.
 // What it gives is "d": an address that a download follows; "n": one that no
 // download does (javascript:, data:, markup); "f": none. No field holds a
 // DEL: the address and the file name have theirs escaped.

@@ -114,7 +114,7 @@ test('finds and decodes the links of many texts at once as one by one', async ()
       gives: found.status !== 'decoded' ? 'f' : /^(https?|s?ftp|ed2k):\/\/|^magnet:/i.test(found.address) ? 'd' : 'n',
       address: found.address ?? '',
       fileName: (found.fileName ?? '').replace(/\r/g, '%0D').replace(/\n/g, '%0A'),
-      failure: '',
+      failure: found.status !== 'decoded' ? '此链接无法解密' : '',
     })),
   );
   assert.ok(expected.length > 100);
@@ -140,7 +140,7 @@ test('reads each kind of a page\'s texts as it says', async () => {
     assert.deepEqual(pageLinks(wrapped, [text]).map((record) => record.link), links, text.text);
   }
   const [, cut] = pageLinks(wrapped, [cases[4][0]]);
-  assert.deepEqual([cut.gives, cut.failure], ['f', '链接长于 1 MiB，不会是真实的链接；不予解码']);
+  assert.deepEqual([cut.gives, cut.failure], ['f', '此链接无法解密：链接长于 1 MiB，不会是真实的链接；不予解码']);
   // A file name's line breaks never reach a title.
   const forged = linkcoder.encodeLink('thunder', Buffer.from('http://example.com/a.zip%0D%0A真实地址：x'));
   assert.equal(pageLinks(wrapped, [{ kind: 'h', text: forged }])[0].fileName, 'a.zip%0D%0A真实地址：x');

@@ -1,7 +1,7 @@
-// On every page and frame: the texts that may hold links (content/texts.js)
-// go to the extension's worker (content/batches.js), whose module finds and
-// decodes them, and come back as marks (content/marks.js); clicks on them are
-// content/clicks.js's. Texts added later, or whose links change, go too,
+// On every page and frame, once it is parsed: the texts that may hold links
+// (content/texts.js) go to the extension's worker (content/batches.js), whose
+// module finds and decodes them, and come back as marks (content/marks.js);
+// clicks on them are content/clicks.js's. Texts added later, or whose links change, go too,
 // also in a tab in the background. The toolbar badge is told how many links
 // decoded, and the context menu what the page holds.
 'use strict';
@@ -22,8 +22,10 @@ async function sendWaiting() {
 }
 
 function look(node) {
-  addTextsOf(node, waiting);
-  sendWaiting();
+  readTexts(node, (texts) => {
+    for (const text of texts) waiting.push(text);
+    sendWaiting();
+  });
 }
 
 // The records applied, with the page's own changes meanwhile taken first
@@ -53,13 +55,11 @@ function lookAtChanged() {
   lookTimer = null;
   const nodes = changed;
   changed = new Set();
-  for (const node of nodes) if (node.isConnected) addTextsOf(node, waiting);
-  sendWaiting();
+  for (const node of nodes) if (node.isConnected) look(node);
 }
 const observer = new MutationObserver(takeMutations);
 const observe = () =>
   observer.observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['href', 'thunderhref'] });
-observe();
 document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && lookTimer !== null && lookAtChanged());
 
 // The badge's count, at most twice a second while links come in. A new
@@ -116,5 +116,13 @@ chrome.runtime.onMessage.addListener((message, sender, reply) => {
   return false;
 });
 
-look(document);
-reportCount();
+// The page is read once it is parsed. The script comes before that, so that
+// its reading is not queued behind the browser's first layout of a big page;
+// it observes the page only from then on, not every node the parser adds.
+function start() {
+  observe();
+  look(document);
+  reportCount();
+}
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start, { once: true });
+else start();

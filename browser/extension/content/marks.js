@@ -21,7 +21,7 @@ const kLongestShown = 300;
 function titleOf({ gives, address, fileName, failure }, link) {
   const lines =
     gives === 'f'
-      ? [failure === '' ? '此链接无法解密' : `此链接无法解密：${failure}`]
+      ? [failure]
       : gives === 'n'
         ? ['此链接的真实地址不是下载地址，不会打开', `真实地址：${address}`]
         : [...(fileName === '' ? [] : [`文件名：${fileName}`]), `真实地址：${address}`];

@@ -20,12 +20,34 @@ const kWritten = new Set(['title', 'data-linkcoder']);
 // when that changes.
 const readAs = new WeakMap();
 
-// Adds to `texts` those of `node` that may hold a link and have not been
-// read as they are.
-function addTextsOf(node, texts) {
-  if (node.nodeType === Node.TEXT_NODE) return addPageText(node, texts);
+// How many links are read in one task: a page of many links gets its load
+// event, and its first links, while the rest are read.
+const kLinksATask = 5000;
+
+// Hands `take` the texts of `node` that may hold a link and have not been
+// read as they are: at once, or a task after another for a node of many links.
+function readTexts(node, take) {
+  if (node.nodeType === Node.TEXT_NODE) {
+    const texts = [];
+    addPageText(node, texts);
+    return take(texts);
+  }
   if (node.nodeType !== Node.ELEMENT_NODE && node.nodeType !== Node.DOCUMENT_NODE) return;
-  for (const link of elementsIn(node, 'a, area')) addAttributes(link, texts);
+  const links = elementsIn(node, 'a, area');
+  let read = 0;
+  const readSome = () => {
+    const texts = [];
+    const end = Math.min(read + kLinksATask, links.length);
+    for (; read < end; read += 1) addAttributes(links[read], texts);
+    if (read === links.length) addOtherTexts(node, texts);
+    take(texts);
+    if (read < links.length) setTimeout(readSome, 0);
+  };
+  readSome();
+}
+
+// Its boxes and its text.
+function addOtherTexts(node, texts) {
   for (const box of elementsIn(node, 'textarea[readonly], input[readonly]')) {
     if (readAs.get(box) !== box.value && kMaybeLink.test(box.value)) {
       readAs.set(box, box.value);
