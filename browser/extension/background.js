@@ -16,6 +16,9 @@ function linkcoder() {
     .then((bytes) => loadLinkcoder(new Uint8Array(bytes)));
   return loading;
 }
+// Started as the worker starts, which a page's first message does while the
+// page is still loading (content/content.js): its links need the module soon.
+linkcoder().catch(() => {});
 
 // The addresses in `texts` that a download follows, each once, in the order
 // found, and how many other links were left out.

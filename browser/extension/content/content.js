@@ -122,7 +122,8 @@ chrome.runtime.onMessage.addListener((message, sender, reply) => {
 function start() {
   observe();
   look(document);
-  reportCount();
 }
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start, { once: true });
 else start();
+// The new document's first count, which also wakes the worker while the page loads.
+reportCount();
