@@ -7,8 +7,8 @@
 #include <linkcoder/CodePage.h>
 #include <linkcoder/FileName.h>
 #include <linkcoder/Form.h>
-#include <linkcoder/LinkFinder.h>
 #include <linkcoder/ResultText.h>
+#include <linkcoder/TextScan.h>
 #include <linkcoder/link_schemes.h>
 
 #include <string>
@@ -124,22 +124,21 @@ val Printable(const std::string& address) {
   return Bytes(PrintableAddress(address, room));
 }
 
-// Every link in `text`, as `scan` finds and decodes it: where it is and what
-// it carries.
-val ScanText(const std::string& text) {
+// Every link in `text`, as `scan` finds and decodes it: where it is, what it
+// carries, and whether a downloader follows it.
+val ScanLinks(const std::string& text) {
   val links = val::array();
-  LinkFinder finder([&links](const FoundLink& found) {
-    LinkRoom room;
-    const DecodedLink decoded = DecodeLinkInto(found.scheme, found.text, LinkReading::Wild, room);
-    val link = Outcome(decoded);
-    link.set("link", std::string(decoded.link));  // as read
-    link.set("found", found.text);                // as it stands in the text
-    link.set("line", static_cast<double>(found.line));
-    link.set("column", static_cast<double>(found.column));
+  const auto add = [&links](const ScannedLink& scanned) {
+    val link = scanned.status == ScanStatus::TooLong ? val::object() : Outcome(scanned.decoded);
+    if (scanned.status == ScanStatus::TooLong) link.set("status", std::string("tooLong"));
+    link.set("link", std::string(scanned.decoded.link));  // as read
+    link.set("found", std::string(scanned.found));        // as it stands in the text
+    link.set("line", static_cast<double>(scanned.line));
+    link.set("column", static_cast<double>(scanned.column));
+    link.set("download", scanned.download != nullptr);
     links.call<void>("push", link);
-  });
-  finder.Feed(text);
-  finder.Finish();
+  };
+  ScanText(text, add, {.encoding = TextEncoding::Bytes});
   return links;
 }
 
@@ -160,7 +159,7 @@ EMSCRIPTEN_BINDINGS(linkcoder) {
   emscripten::function("addressText", &AddressText);
   emscripten::function("fileName", &FileName);
   emscripten::function("printableAddress", &Printable);
-  emscripten::function("scanText", &ScanText);
+  emscripten::function("scanText", &ScanLinks);
   emscripten::function("pageLinks", &PageLinksOf);
   emscripten::function("downloadName", &DownloadNameOf);
 }

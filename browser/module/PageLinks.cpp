@@ -1,11 +1,9 @@
 #include "PageLinks.h"
 
 #include <linkcoder/AsciiCase.h>
-#include <linkcoder/FileName.h>
-#include <linkcoder/LinkFinder.h>
 #include <linkcoder/Percent.h>
+#include <linkcoder/TextScan.h>
 #include <linkcoder/Utf8.h>
-#include <linkcoder/link_schemes.h>
 
 #include <charconv>
 #include <cstdint>
@@ -13,16 +11,6 @@
 
 namespace linkcoder::browser {
 namespace {
-
-// What a download follows: a browser or a downloader fetches these, or a
-// link handler takes them; an address of another scheme is never followed.
-bool IsDownloadAddress(std::string_view address) {
-  for (const std::string_view scheme :
-       {"http://", "https://", "ftp://", "sftp://", "magnet:", "ed2k://"}) {
-    if (StartsWithAnyCase(address, scheme)) return true;
-  }
-  return false;
-}
 
 // `fileName` as one line of a title: FileNameOf leaves its caller the line
 // breaks, which would start lines of their own (a forged 真实地址 among them);
@@ -123,43 +111,39 @@ class RecordWriter {
     unitsBefore_ = 0;
     counted_ = 0;
     written_ = false;
-    LinkFinder finder([this](const FoundLink& found) { Found(found); });
-    finder.Feed(text.bytes);
-    finder.Finish();
+    // A JavaScript string, written as UTF-8: no UTF-16 to look for.
+    ScanText(text.bytes, [this](const ScannedLink& link) { Found(link); },
+             {.encoding = TextEncoding::Bytes});
   }
 
  private:
-  void Found(const FoundLink& found) {
+  void Found(const ScannedLink& link) {
     if (written_ && text_->kind != 't') return;
-    const std::size_t start = ByteOffset(found);
-    const std::size_t end = start + found.text.size();
+    const std::size_t start = ByteOffset(link);
+    const std::size_t end = start + link.found.size();
     if (text_->kind == 'a' && !IsWhole(text_->bytes, start, end)) return;
     written_ = true;
     unitsBefore_ += Utf16Length(text_->bytes.substr(counted_, start - counted_));
     counted_ = start;
     const std::size_t startUnits = unitsBefore_;
     // A link is ASCII: as many units as bytes.
-    const std::size_t endUnits = startUnits + found.text.size();
-    if (found.tooLong || (text_->cut && end >= text_->bytes.size())) {
+    const std::size_t endUnits = startUnits + link.found.size();
+    if (link.status == ScanStatus::TooLong || (text_->cut && end >= text_->bytes.size())) {
       Record(startUnits, endUnits, "f", {}, {}, kTooLong);
-      return;
-    }
-    const DecodedLink decoded = DecodeLinkInto(found.scheme, found.text, LinkReading::Wild, room_);
-    if (decoded.status != LinkDecodeStatus::Decoded) {
+    } else if (link.status == ScanStatus::Failed) {
       Record(startUnits, endUnits, "f", {}, {}, kNotDecoded);
-      return;
+    } else {
+      Record(startUnits, endUnits, link.download != nullptr ? "d" : "n", link.address,
+             NameLine(std::string(link.fileName)), {});
     }
-    Record(startUnits, endUnits, IsDownloadAddress(decoded.address) ? "d" : "n",
-           PrintableAddress(decoded.address, printable_), NameLine(FileNameOf(decoded.address)),
-           {});
   }
 
-  // Where `found` starts in the text, in bytes.
-  std::size_t ByteOffset(const FoundLink& found) {
-    for (; line_ < found.line; ++line_) {
+  // Where `link` starts in the text, in bytes.
+  std::size_t ByteOffset(const ScannedLink& link) {
+    for (; line_ < link.line; ++line_) {
       lineStart_ = text_->bytes.find('\n', lineStart_) + 1;
     }
-    return lineStart_ + found.column - 1;
+    return lineStart_ + link.column - 1;
   }
 
   void Record(std::size_t start, std::size_t end, std::string_view gives, std::string_view address,
@@ -181,8 +165,6 @@ class RecordWriter {
   std::size_t unitsBefore_ = 0;  // UTF-16 units before the byte counted_
   std::size_t counted_ = 0;
   bool written_ = false;  // a link of this text is written
-  LinkRoom room_;
-  std::string printable_;
 };
 
 }  // namespace

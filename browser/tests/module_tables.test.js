@@ -88,6 +88,8 @@ test('finds the links of the finder tables where the native finder does', () => 
   );
 });
 
+const kTooLong = '此链接无法解密：链接长于 1 MiB，不会是真实的链接；不予解码';
+
 // pageLinks's records, as the content script reads them.
 function pageLinks(wrapped, texts) {
   const index = texts.map(({ kind, text }) => kind + text.length).join('');
@@ -111,10 +113,10 @@ test('finds and decodes the links of many texts at once as one by one', async ()
     wrapped.scan(text).map((found) => ({
       number,
       link: found.found,
-      gives: found.status !== 'decoded' ? 'f' : /^(https?|s?ftp|ed2k):\/\/|^magnet:/i.test(found.address) ? 'd' : 'n',
+      gives: found.status !== 'decoded' ? 'f' : found.download ? 'd' : 'n',
       address: found.address ?? '',
       fileName: (found.fileName ?? '').replace(/\r/g, '%0D').replace(/\n/g, '%0A'),
-      failure: found.status !== 'decoded' ? '此链接无法解密' : '',
+      failure: found.status === 'tooLong' ? kTooLong : found.status !== 'decoded' ? '此链接无法解密' : '',
     })),
   );
   assert.ok(expected.length > 100);
@@ -140,7 +142,7 @@ test('reads each kind of a page\'s texts as it says', async () => {
     assert.deepEqual(pageLinks(wrapped, [text]).map((record) => record.link), links, text.text);
   }
   const [, cut] = pageLinks(wrapped, [cases[4][0]]);
-  assert.deepEqual([cut.gives, cut.failure], ['f', '此链接无法解密：链接长于 1 MiB，不会是真实的链接；不予解码']);
+  assert.deepEqual([cut.gives, cut.failure], ['f', kTooLong]);
   // A file name's line breaks never reach a title.
   const forged = linkcoder.encodeLink('thunder', Buffer.from('http://example.com/a.zip%0D%0A真实地址：x'));
   assert.equal(pageLinks(wrapped, [{ kind: 'h', text: forged }])[0].fileName, 'a.zip%0D%0A真实地址：x');
