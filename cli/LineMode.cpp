@@ -1,5 +1,6 @@
 #include "LineMode.h"
 
+#include <linkcoder/ByteRuns.h>
 #include <linkcoder/Utf8.h>
 
 #include <algorithm>
@@ -12,34 +13,8 @@
 #include "StandardStreams.h"
 #include "WorkerPool.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace linkcoder::cli {
 namespace {
-
-// How many LFs `text` holds: the numbers of the lines of the chunks after it.
-std::uint64_t CountLineFeeds(std::string_view text) {
-  std::uint64_t count = 0;
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  while (text.size() - at >= 16) {
-    // Up to 255 blocks add their bytes' 0 or -1 before the sums are taken.
-    __m128i sums = _mm_setzero_si128();
-    for (int block = 0; block < 255 && text.size() - at >= 16; ++block, at += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lineFeed));
-    }
-    const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
-    count += static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
-             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
-  }
-#endif
-  for (; at < text.size(); ++at) count += text[at] == '\n';
-  return count;
-}
 
 // The lines a worker converted, the messages about them, and what it read.
 class ChunkSink final : public LineSink {
@@ -138,7 +113,7 @@ ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdW
         carry.assign(read.substr(whole));
         chunk.lines = read.substr(0, whole);
         chunk.firstLine = nextLine;
-        nextLine += CountLineFeeds(chunk.lines);
+        nextLine += CountOf(chunk.lines, '\n');
         return true;
       },
       [&](std::size_t piece, std::size_t lane) {

@@ -103,7 +103,7 @@ std::string Units(std::string_view bytes, TextEncoding encoding) {
 ChunkLines LinesOf(std::string_view text, TextEncoding encoding) {
   ChunkLines lines;
   lines.lineFeeds = CountOf(text, '\n');
-  const std::size_t last = text.rfind('\n');
+  const std::size_t last = lines.lineFeeds > 0 ? LastOf(text, '\n') : kNone;
   const std::size_t after = last == kNone ? text.size() : text.size() - last - 1;
   lines.afterLastLineFeed = encoding == TextEncoding::Bytes ? after : 2 * after;
   return lines;

@@ -143,6 +143,18 @@ TEST(LinkChunks, CountTheLinesOfEachChunk) {
     EXPECT_EQ(FindLinksInChunk(c.bytes, c.end, true, c.encoding, [](const FoundLink&) {}), c.lines)
         << c.bytes;
   }
+  // LFs at every place of chunks long and short, counted sixteen bytes at a time.
+  for (const std::size_t size : {std::size_t{40}, std::size_t{5000}}) {
+    for (std::size_t at = 0; at < size; at += size / 40 + 1) {
+      std::string bytes(size, 'x');
+      bytes[at] = '\n';
+      bytes[at / 2] = '\n';
+      const ChunkLines lines = {at / 2 == at ? 1u : 2u, size - at - 1};
+      EXPECT_EQ(FindLinksInChunk(bytes, size, true, TextEncoding::Bytes, [](const FoundLink&) {}),
+                lines)
+          << size << ", LF at " << at;
+    }
+  }
 }
 
 }  // namespace

@@ -160,4 +160,22 @@ inline std::size_t CountOf(std::string_view text, char byte) {
   return count;
 }
 
+// Where the last `byte` of `text` is, npos when it holds none: sixteen at a
+// time from the end with SSE2.
+inline std::size_t LastOf(std::string_view text, char byte) {
+  std::size_t end = text.size();
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(byte);
+  for (; end >= 16; end -= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    if (found != 0) return end - 16 + static_cast<std::size_t>(31 - std::countl_zero(found));
+  }
+#endif
+  while (end > 0) {
+    if (text[--end] == byte) return end;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace linkcoder
