@@ -1,7 +1,6 @@
 #include "ScanRecords.h"
 
 #include <linkcoder/FileName.h>
-#include <linkcoder/Utf8.h>
 
 #include <array>
 
@@ -55,9 +54,8 @@ bool ScanFormatter::CannotShow(const ScannedLink& link) const {
   switch (options_.format) {
     case ScanFormat::Aria2:
       return link.download == nullptr || !link.download->aria2;
-    case ScanFormat::Tsv:
-      return HasLineBreak(link.fileName);
     case ScanFormat::Address:
+    case ScanFormat::Tsv:
     case ScanFormat::Json:
       break;
   }
@@ -65,11 +63,8 @@ bool ScanFormatter::CannotShow(const ScannedLink& link) const {
 }
 
 std::string ScanFormatter::WhyTheFormatCannotShow(const ScannedLink& link) const {
-  if (options_.format == ScanFormat::Aria2) {
-    return Format(Tr("skipped %s: aria2 fetches only %s addresses; use --format tsv or json"),
-                  std::string(link.address).c_str(), Aria2Schemes().c_str());
-  }
-  return Tr("the file name holds a line break, which a tsv field cannot hold; use --format json");
+  return Format(Tr("skipped %s: aria2 fetches only %s addresses; use --format tsv or json"),
+                std::string(link.address).c_str(), Aria2Schemes().c_str());
 }
 
 void ScanFormatter::AddMessage(const ScannedLink& link, std::string_view message,

@@ -46,7 +46,8 @@ class Pipe {
 }  // namespace
 
 CliRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& input, const OutputWatch& watch) {
+                  const std::string& input, const OutputWatch& watch,
+                  const std::string& directory) {
   std::signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end the test
   Pipe in, out, err;
   posix_spawn_file_actions_t actions;
@@ -54,6 +55,7 @@ CliRun RunProcess(const std::string& program, const std::vector<std::string>& ar
   posix_spawn_file_actions_adddup2(&actions, in.Read(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out.Write(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err.Write(), STDERR_FILENO);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -19,9 +19,11 @@ struct CliRun {
 // pipe is full.
 using OutputWatch = std::function<void(const std::string& out)>;
 
-// Runs `program` with `arguments`, feeding `input` to its standard input.
+// Runs `program` with `arguments`, feeding `input` to its standard input;
+// in `directory` when one is given.
 CliRun RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& input, const OutputWatch& watch = {});
+                  const std::string& input, const OutputWatch& watch = {},
+                  const std::string& directory = {});
 
 // A folder of the test's own, under the test's temporary folder, removed
 // with all it holds when it goes: two runs at once never share one.

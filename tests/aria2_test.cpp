@@ -1,6 +1,6 @@
 // scan --format aria2 into a real aria2c, downloading from a server of the
 // test's own on 127.0.0.1: the files must arrive under their names as text,
-// and inside the download folder whatever a name holds.
+// and inside the download folder, none of them hidden, whatever a name holds.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <linkcoder/link_schemes.h>
@@ -92,13 +92,18 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// aria2c run in an empty folder, as a user runs it at home: no "-d", the
+// current folder the download folder. No name a page chooses makes a
+// dotfile there (a ".bash_aliases" that the next shell runs) or a file
+// anywhere else.
 TEST(Aria2, DownloadsEachFileUnderItsNameAndInsideTheFolder) {
   const EchoServer server;
   const ScratchFolder folder("linkcoder-aria2");
   const fs::path& scratch = folder.Path();
-  const fs::path downloads = scratch / "dl";
+  const fs::path downloads = scratch / "home";
   fs::create_directories(downloads);
 
+  const std::string longName = std::string(250, 'a') + ".zip";
   const struct {
     std::string path;       // in the address the link carries
     std::string requested;  // what the server is asked for
@@ -109,8 +114,22 @@ TEST(Aria2, DownloadsEachFileUnderItsNameAndInsideTheFolder) {
       {"/%D0%9C%D0%BE%D1%81%D0%BA%D0%B2%D0%B0.zip", "/%D0%9C%D0%BE%D1%81%D0%BA%D0%B2%D0%B0.zip",
        "Москва.zip"},
       {"/a%2F..%2F..%2Fetc%2Fpasswd", "/a%2F..%2F..%2Fetc%2Fpasswd", "a_.._.._etc_passwd"},
-      {"/x/%2E%2E", "/x/%2E%2E", "__"},
       {"/-rf%20.txt", "/-rf%20.txt", "_rf .txt"},
+      // The white space aria2 drops from "out=" does not bring a "." to the front.
+      {"/%20.bash_aliases", "/%20.bash_aliases", "_bash_aliases"},
+      {"/%20%20.profile", "/%20%20.profile", "_profile"},
+      {"/%09.bashrc", "/%09.bashrc", "%09.bashrc"},
+      {"/%E3%80%80.x", "/%E3%80%80.x", "\u3000.x"},
+      // No line a name could forge, nothing it could hide.
+      {"/a.zip%0A%0A", "/a.zip%0A%0A", "a.zip%0A%0A"},
+      {"/x%E2%80%8B.zip", "/x%E2%80%8B.zip", "x%E2%80%8B.zip"},
+      // Nothing, or a folder's name, once aria2 has trimmed it: a name of its
+      // own, which aria2 numbers when it is taken.
+      {"/x/%2E%2E", "/x/%2E%2E", "download"},
+      {"/%20..", "/%20..", "download.1"},
+      {"/%20", "/%20", "download.2"},
+      // Room for aria2's control file beside it, and for its ".N" of a name taken.
+      {"/" + longName, "/" + longName, std::string(240, 'a') + ".zip"},
   };
   std::string page = "<html>";
   for (const auto& c : cases) {
@@ -122,26 +141,27 @@ TEST(Aria2, DownloadsEachFileUnderItsNameAndInsideTheFolder) {
   const std::string pagePath = (scratch / "page.html").string();
   const CliRun listed = RunProcess(LINKCODER_CLI, {"scan", "--format", "aria2", pagePath}, "");
   EXPECT_EQ(listed.status, 1);
-  EXPECT_EQ(listed.err,
-            "linkcoder-cli: " + pagePath +
-                ": line 6, column 10: skipped ed2k://|file|a.avi|1|ABC|/: aria2 fetches "
-                "only http, https, ftp, sftp and magnet addresses; use --format tsv "
-                "or json\n");
+  EXPECT_EQ(listed.err, "linkcoder-cli: " + pagePath + ": line " +
+                            std::to_string(std::size(cases) + 1) +
+                            ", column 10: skipped ed2k://|file|a.avi|1|ABC|/: aria2 fetches "
+                            "only http, https, ftp, sftp and magnet addresses; use --format tsv "
+                            "or json\n");
   std::ofstream(scratch / "aria2-input", std::ios::binary) << listed.out;
-  const CliRun fetched = RunProcess(
-      "/usr/bin/aria2c",
-      {"--input-file", (scratch / "aria2-input").string(), "--dir", downloads.string(), "--no-conf",
-       "--quiet", "--max-tries=1", "--allow-overwrite=true", "--auto-file-renaming=false"},
-      "");
+  // One download at a time, so that the names taken are numbered in order.
+  const CliRun fetched =
+      RunProcess("/usr/bin/aria2c",
+                 {"--input-file", (scratch / "aria2-input").string(), "--no-conf", "--quiet",
+                  "--max-tries=1", "--max-concurrent-downloads=1"},
+                 "", {}, downloads.string());
   ASSERT_EQ(fetched.status, 0) << fetched.out << fetched.err;
 
   std::set<std::string> arrived;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch)) {
     arrived.insert(fs::relative(entry.path(), scratch).string());
   }
-  std::set<std::string> expected = {"dl", "page.html", "aria2-input"};
+  std::set<std::string> expected = {"home", "page.html", "aria2-input"};
   for (const auto& c : cases) {
-    expected.insert("dl/" + c.name);
+    expected.insert("home/" + c.name);
     EXPECT_EQ(ReadFile(downloads / c.name), "path:" + c.requested) << c.name;
   }
   EXPECT_EQ(arrived, expected);

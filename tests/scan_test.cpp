@@ -239,9 +239,11 @@ TEST(CliScan, WritesControlCharactersAndCodePageBytesOfAnAddressAsPercentEscapes
   const std::string links = "qqdl://YQ0KYgliAA== qqdl://zbzGrA== qqdl://YSBi\n";
   const std::string addresses = "a%0D%0Ab%09b%00\n%CD%BC%C6%AC\na%20b\n";
   EXPECT_EQ(Cli({"scan"}, links).out, addresses);
-  // The first one's file name holds a line break: tsv leaves it out.
+  // The file name escapes them as the address does.
   const CliRun tsv = Cli({"scan", "--format", "tsv"}, links);
-  EXPECT_EQ(tsv.out, "qqdl://zbzGrA==\tqqdl\t%CD%BC%C6%AC\t图片\nqqdl://YSBi\tqqdl\ta%20b\ta b\n");
+  EXPECT_EQ(tsv.out,
+            "qqdl://YQ0KYgliAA==\tqqdl\ta%0D%0Ab%09b%00\ta%0D%0Ab%09b%00\n"
+            "qqdl://zbzGrA==\tqqdl\t%CD%BC%C6%AC\t图片\nqqdl://YSBi\tqqdl\ta%20b\ta b\n");
   const std::vector<json> objects = ParsedLines(Cli({"scan", "--format", "json"}, links).out);
   ASSERT_EQ(objects.size(), 3u);
   EXPECT_EQ(objects[0]["address"], "a%0D%0Ab%09b%00");
@@ -249,16 +251,17 @@ TEST(CliScan, WritesControlCharactersAndCodePageBytesOfAnAddressAsPercentEscapes
   EXPECT_EQ(objects[1]["file_name"], "图片");
 }
 
-TEST(CliScan, RefusesAFileNameThatATsvFieldCannotHold) {
+TEST(CliScan, WritesNoLineOfAFileNameButItsEscape) {
   // "http://a.cn/x%0Ay", whose file name holds a line break once decoded.
   const std::string links = "qqdl://aHR0cDovL2EuY24veCUwQXk= qqdl://YWJj\n";
   const CliRun tsv = Cli({"scan", "--format", "tsv"}, links);
-  EXPECT_EQ(tsv.out, "qqdl://YWJj\tqqdl\tabc\tabc\n");
-  EXPECT_EQ(tsv.err,
-            "linkcoder-cli: line 1, column 1: the file name holds a line break, which a tsv field "
-            "cannot hold; use --format json\n");
-  EXPECT_EQ(tsv.status, 1);
-  EXPECT_EQ(Cli({"scan"}, links).status, 0);
+  EXPECT_EQ(tsv.out,
+            "qqdl://aHR0cDovL2EuY24veCUwQXk=\tqqdl\thttp://a.cn/x%0Ay\tx%0Ay\n"
+            "qqdl://YWJj\tqqdl\tabc\tabc\n");
+  EXPECT_EQ(tsv.status, 0) << tsv.err;
+  const std::vector<json> objects = ParsedLines(Cli({"scan", "--format", "json"}, links).out);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]["file_name"], "x%0Ay");
 }
 
 TEST(CliScan, StreamsALargeInputThroughAPipe) {

@@ -6,7 +6,10 @@ namespace linkcoder {
 
 AddressLine AddressAsLine(std::string_view address, const std::optional<Charset>& charset,
                           AddressLineRoom& room) {
-  if (IsPrintableAscii(address)) return {address, LineFailure::None};
+  // A user name's dots are escaped, so an "@" takes the long way.
+  if (IsPrintableAscii(address) && address.find('@') == std::string_view::npos) {
+    return {address, LineFailure::None};
+  }
   Charset reading = charset.value_or(Charset::Utf8);
   if (charset) {
     BytesToTextInto(address, *charset, room.text);
@@ -15,7 +18,7 @@ AddressLine AddressAsLine(std::string_view address, const std::optional<Charset>
   }
   if (!room.text.exact) return {{}, LineFailure::NotText};
   if (HasLineBreak(room.text.data)) return {{}, LineFailure::LineBreak};
-  return {EscapeDisguises(room.text.data, reading, Disguises::All, room.escaped),
+  return {EscapeAddressDisguises(room.text.data, reading, Disguises::All, room.escaped),
           LineFailure::None};
 }
 

@@ -1,73 +1,166 @@
 #include <linkcoder/ByteRuns.h>
 #include <linkcoder/Disguises.h>
+#include <linkcoder/Host.h>
 #include <linkcoder/Percent.h>
+#include <linkcoder/Utf8.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+
+#include "CodePointTables.h"
+#include "CodePoints.h"
+#include "Idna.h"
 
 namespace linkcoder {
 namespace {
 
-std::uint8_t Byte(std::string_view text, std::size_t at) {
-  return at < text.size() ? static_cast<std::uint8_t>(text[at]) : 0;
-}
+// kDisguiseRanges: the disguising code points beyond ASCII, from ICU.
+#include "disguise_tables.inc"
 
-// The bidirectional controls and line separators, all of three bytes in
-// UTF-8 bar U+061C: E2 80 8E/8F (LRM, RLM), E2 80 A8/A9 (line and paragraph
-// separators), E2 80 AA..AE (embeddings and overrides), E2 81 A6..A9 (isolates).
-std::size_t ThreeByteLength(std::string_view text, std::size_t at, Disguises which) {
-  const std::uint8_t second = Byte(text, at + 1);
-  const std::uint8_t third = Byte(text, at + 2);
-  if (second == 0x80) {
-    if (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE)) return 3;
-    if ((third == 0xA8 || third == 0xA9) && which == Disguises::All) return 3;
+bool IsDisguise(char32_t point, Disguises which) {
+  if (point < 0x20 || point == 0x7F) {
+    if (which == Disguises::InBoxes) return false;
+    return which == Disguises::InNames || (point != '\r' && point != '\n');
   }
-  if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return 3;
-  return 0;
+  if (point < 0x80) return false;
+  if (which == Disguises::InNames && (point == 0xA0 || point == 0x3000)) return false;
+  return InRanges(kDisguiseRanges, point);
 }
 
-// The bytes that start no disguising character.
-constexpr ByteClass kInnocentOfAll = MakeByteClass({{0x00, 0x1F}}, "\x7F\xC2\xD8\xE2", true);
-constexpr ByteClass kInnocentOfBidirectional = MakeByteClass({}, "\xD8\xE2", true);
+// The bytes that start no disguising character: runs of them, which are most
+// of a text, are passed over sixteen bytes at a time.
+constexpr ByteClass kInnocent = MakeByteClass(
+    {{0x00, 0x1F}, {0xD8, 0xDC}, {0xE0, 0xE3}, {0xEF, 0xF0}}, "\x7F\xC2\xCD\xF3", true);
+
+constexpr std::uint8_t LeadByteOf(char32_t point) {
+  if (point < 0x80) return static_cast<std::uint8_t>(point);
+  if (point < 0x800) return static_cast<std::uint8_t>(0xC0 | point >> 6);
+  if (point < 0x10000) return static_cast<std::uint8_t>(0xE0 | point >> 12);
+  return static_cast<std::uint8_t>(0xF0 | point >> 18);
+}
+
+constexpr bool EveryDisguiseLeadIsSuspect() {
+  for (const CodePointRange& range : kDisguiseRanges) {
+    for (unsigned lead = LeadByteOf(range.first); lead <= LeadByteOf(range.last); ++lead) {
+      if (kInnocent.table[lead] != 0) return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryDisguiseLeadIsSuspect(), "kInnocent passes over a disguise's lead byte");
+
+// Appends the %XX of the bytes that make `character` (UTF-8) in `charset`.
+void AppendEscaped(std::string_view character, Charset charset, std::string& out) {
+  AppendPercentEscaped(
+      charset == Charset::Utf8 ? std::string(character) : AddressToBytes(character, charset).data,
+      out);
+}
+
+// Where the next disguising character of `text` is, from `from` on.
+std::size_t NextDisguise(std::string_view text, std::size_t from, Disguises which) {
+  for (std::size_t at = RunEnd<kInnocent>(text, from); at < text.size();
+       at = RunEnd<kInnocent>(text, at + 1)) {
+    if (DisguiseLength(text, at, which) > 0) return at;
+  }
+  return text.size();
+}
+
+// Appends `text` from `at` on, its disguising characters escaped.
+void AppendDisguisesEscaped(std::string_view text, std::size_t at, Charset charset, Disguises which,
+                            std::string& out) {
+  while (at < text.size()) {
+    const std::size_t length = DisguiseLength(text, at, which);
+    AppendEscaped(text.substr(at, length), charset, out);
+    const std::size_t after = at + length;
+    at = NextDisguise(text, after, which);
+    out.append(text.substr(after, at - after));
+  }
+}
+
+void AppendDisguisesEscaped(std::string_view text, Charset charset, Disguises which,
+                            std::string& out) {
+  const std::size_t at = NextDisguise(text, 0, which);
+  out.append(text.substr(0, at));
+  AppendDisguisesEscaped(text, at, charset, which, out);
+}
+
+// Appends each character of `text` as it is where `keep` takes it, else as
+// the %XX of its bytes.
+template <class Keep>
+void AppendEscapedUnless(std::string_view text, Charset charset, Keep keep, std::string& out) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(text, at), 1);
+    const std::string_view character = text.substr(at, length);
+    if (keep(CodePointOf(character, length), character)) {
+      out.append(character);
+    } else {
+      AppendEscaped(character, charset, out);
+    }
+    at += length;
+  }
+}
+
+// Whether a user name may hold something that reads as a full stop.
+bool MayHoldFullStop(std::string_view userInfo) {
+  return !IsAscii(userInfo) || userInfo.find('.') != std::string_view::npos;
+}
 
 }  // namespace
 
 std::size_t DisguiseLength(std::string_view text, std::size_t at, Disguises which) {
-  const std::uint8_t lead = Byte(text, at);
-  const bool all = which == Disguises::All;
-  if (lead < 0x20 || lead == 0x7F) return all && lead != '\r' && lead != '\n' ? 1 : 0;
-  if (lead == 0xC2) return all && Byte(text, at + 1) >= 0x80 && Byte(text, at + 1) <= 0x9F ? 2 : 0;
-  if (lead == 0xD8) return Byte(text, at + 1) == 0x9C ? 2 : 0;  // U+061C
-  if (lead == 0xE2) return ThreeByteLength(text, at, which);
-  return 0;
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  if (lead < 0x80) return IsDisguise(lead, which) ? 1 : 0;
+  const std::size_t length = Utf8SequenceLength(text, at);
+  if (length == 0) return 0;
+  return IsDisguise(CodePointOf(text.substr(at), length), which) ? length : 0;
 }
 
 std::string_view EscapeDisguises(std::string_view text, Charset charset, Disguises which,
                                  std::string& room) {
-  // Every disguising character starts with one of these bytes: runs of the
-  // others, which are most of a text, are skipped eight bytes at a time.
-  const auto innocentEnd = [&](std::size_t from) {
-    return which == Disguises::All ? RunEnd<kInnocentOfAll>(text, from)
-                                   : RunEnd<kInnocentOfBidirectional>(text, from);
-  };
-  const auto next = [&](std::size_t from) {
-    for (std::size_t at = innocentEnd(from); at < text.size(); at = innocentEnd(at + 1)) {
-      if (DisguiseLength(text, at, which) > 0) return at;
-    }
-    return text.size();
-  };
-  std::size_t at = next(0);
+  const std::size_t at = NextDisguise(text, 0, which);
   if (at == text.size()) return text;
   room.assign(text.substr(0, at));
-  while (at < text.size()) {
-    const std::size_t length = DisguiseLength(text, at, which);
-    const std::string_view character = text.substr(at, length);
-    AppendPercentEscaped(
-        charset == Charset::Utf8 ? std::string(character) : AddressToBytes(character, charset).data,
+  AppendDisguisesEscaped(text, at, charset, which, room);
+  return room;
+}
+
+std::string_view EscapeAddressDisguises(std::string_view text, Charset charset, Disguises which,
+                                        std::string& room) {
+  const std::optional<AddressAuthority> authority = FindAuthority(text);
+  if (!authority) return EscapeDisguises(text, charset, which, room);
+  const bool hasUserInfo = authority->host > authority->userInfo;
+  const std::string_view userInfo =
+      hasUserInfo ? text.substr(authority->userInfo, authority->host - 1 - authority->userInfo)
+                  : std::string_view();
+  const std::string_view host = text.substr(authority->host, authority->hostEnd - authority->host);
+  if (IsAscii(host) && !MayHoldFullStop(userInfo))
+    return EscapeDisguises(text, charset, which, room);
+
+  room.clear();
+  AppendDisguisesEscaped(text.substr(0, authority->userInfo), charset, which, room);
+  if (hasUserInfo) {
+    AppendEscapedUnless(
+        userInfo, charset,
+        [which](char32_t point, std::string_view character) {
+          return !MapsToFullStop(point) && DisguiseLength(character, 0, which) == 0;
+        },
         room);
-    const std::size_t after = at + length;
-    at = next(after);
-    room.append(text.substr(after, at - after));
+    room.push_back('@');
   }
+  if (IsAscii(host)) {
+    AppendDisguisesEscaped(host, charset, which, room);
+  } else if (const ShownHost shown = ShowHost(host); shown.form != HostForm::Bytes) {
+    room.append(shown.text);
+  } else {
+    AppendEscapedUnless(
+        host, charset,
+        [which](char32_t point, std::string_view character) {
+          return point < 0x80 && DisguiseLength(character, 0, which) == 0;
+        },
+        room);
+  }
+  AppendDisguisesEscaped(text.substr(authority->hostEnd), charset, which, room);
   return room;
 }
 

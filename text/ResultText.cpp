@@ -9,7 +9,7 @@ std::string ResultText(std::string_view bytes) {
   const Charset charset = BytesToTextInto(bytes.substr(0, bytes.find('\0')), text);
   std::string room;
   const std::string_view shown =
-      EscapeDisguises(text.data, charset, Disguises::Bidirectional, room);
+      EscapeAddressDisguises(text.data, charset, Disguises::InBoxes, room);
   return shown.data() == room.data() ? std::move(room) : std::move(text.data);
 }
 
