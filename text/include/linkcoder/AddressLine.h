@@ -28,8 +28,9 @@ struct AddressLineRoom {
 };
 
 // `address` read as `charset`, or as a person reads it (BytesToText) when
-// none is given, with what would disguise it (EscapeDisguises, Disguises::All)
-// as the %XX of its bytes. Printable ASCII is the address itself.
+// none is given, with what would disguise it as the %XX of its bytes and its
+// host and user name as they read (EscapeAddressDisguises, Disguises::All).
+// Printable ASCII without an "@" is the address itself.
 AddressLine AddressAsLine(std::string_view address, const std::optional<Charset>& charset,
                           AddressLineRoom& room);
 

@@ -9,29 +9,33 @@ namespace linkcoder {
 // The last path segment of `address` (without its query or fragment), NAME of
 // an "ed2k://|file|NAME|…" address, or the "dn=" of a "magnet:" address;
 // percent-decoded and read as BytesToText(bytes) reads an address, with what
-// would disguise it written as the %XX of its bytes (EscapeDisguises; CR and
-// LF are kept, for the caller to refuse or escape). It may hold "/", "\" and
-// "..": it is no path to use unchecked. Empty when the address names no file
-// ("http://example.com/").
+// would disguise it, line breaks too, written as the %XX of its bytes
+// (EscapeDisguises, Disguises::InNames): valid UTF-8 that no title, record or
+// line is forged with. It may hold "/", "\" and "..": it is no path to use
+// unchecked. Empty when the address names no file ("http://example.com/").
 std::string FileNameOf(std::string_view address);
 
 // `name` (as FileNameOf gives it) as the name of a file in a folder it must
-// not leave: each "/", "\" and control character as "_", and a leading "." or
-// "-" too, so that it is no hidden file, no option and never "." or ".."; cut
-// to at most 255 bytes at a character, keeping a short extension. Empty stays
-// empty: the downloader names the file itself.
+// not leave, as aria2 reads it from "out=": the spaces, tabs and line breaks
+// that aria2 drops at both ends dropped first; then each "/", "\" and control
+// character as "_", and a leading "." or "-" too, so that it is no hidden
+// file, no option and never "." or ".."; cut to at most 244 bytes at a
+// character, keeping a short extension, so that aria2's ".aria2" and ".N" fit
+// in 255. A name that is nothing, "." or ".." once trimmed is "download".
+// Empty stays empty: the downloader names the file itself.
 std::string SafeFileName(std::string_view name);
 
 // `address` as one line of text that a person reads and a downloader takes:
 // as it is where it reads as UTF-8 text (BytesToText would take it so), with
-// each space and each character that would disguise it (control characters,
-// DEL, C1 controls, line separators, bidirectional controls) written as "%"
-// and two hex digits for each of its bytes; and
-// when it is not UTF-8 text (code page 936 bytes, say), each byte that is not
-// printable ASCII written so. In a URL "%XX" stands for the byte itself, so a
-// downloader asks the server for exactly the address's bytes.
-// Returns `address` itself when it needs no escape, else the escaped form,
-// made in `room`.
+// each space and each character that would disguise it (EscapeDisguises,
+// Disguises::All) written as "%" and two hex digits for each of its bytes, and
+// its host and user name as EscapeAddressDisguises shows them; when it is not
+// UTF-8 text (code page 936 bytes, say), each character that is not printable
+// ASCII written so, all of its bytes, the dots of its user name as %2E, and
+// its host in its "xn--" form where it reads as code page 936. In a URL "%XX"
+// stands for the byte itself, so a downloader asks the server for exactly the
+// address's bytes. Returns `address` itself when it needs no escape, else the
+// escaped form, made in `room`.
 std::string_view PrintableAddress(std::string_view address, std::string& room);
 
 // `bytes` themselves when they are valid UTF-8; otherwise with every byte
