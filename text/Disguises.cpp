@@ -28,10 +28,12 @@ bool IsDisguise(char32_t point, Disguises which) {
   return InRanges(kDisguiseRanges, point);
 }
 
-// The bytes that start no disguising character: runs of them, which are most
-// of a text, are passed over sixteen bytes at a time.
-constexpr ByteClass kInnocent = MakeByteClass(
-    {{0x00, 0x1F}, {0xD8, 0xDC}, {0xE0, 0xE3}, {0xEF, 0xF0}}, "\x7F\xC2\xCD\xF3", true);
+// Bytes that start no disguising character: runs of them, which are most of
+// a text, are passed over sixteen bytes at a time. Few ranges make a quick
+// test, so the lead bytes of most letters of two bytes are looked at one by
+// one; those of Chinese (E4 to E9) and ASCII are not.
+constexpr ByteClass kInnocent =
+    MakeByteClass({{0x00, 0x1F}, {0xC2, 0xDC}, {0xE0, 0xE3}, {0xEF, 0xF3}}, "\x7F", true);
 
 constexpr std::uint8_t LeadByteOf(char32_t point) {
   if (point < 0x80) return static_cast<std::uint8_t>(point);

@@ -74,21 +74,35 @@ std::u32string_view MappingOf(char32_t point) {
 
 std::uint32_t BidiMask(char32_t point) { return std::uint32_t{1} << ClassOf(kBidiClasses, point); }
 
-// RFC 5893's six conditions on one label of a Bidi domain name.
-bool KeepsBidiRule(std::u32string_view label) {
-  const std::uint32_t first = BidiMask(label.front());
-  const auto last = std::find_if(label.rbegin(), label.rend(),
-                                 [](char32_t point) { return BidiMask(point) != Mask(NSM); });
-  const std::uint32_t end = last == label.rend() ? first : BidiMask(*last);
+// The Bidi classes of a label, as RFC 5893's conditions ask for them.
+struct LabelDirections {
+  std::uint32_t first = 0;
+  std::uint32_t end = 0;  // of the last character that is no NSM
   std::uint32_t all = 0;
-  for (const char32_t point : label) all |= BidiMask(point);
-  if (first == Mask(L)) {
-    return (end & (Mask(L) | Mask(EN))) != 0 && (all & ~(Mask(L) | Mask(EN) | kNeutral)) == 0;
+};
+
+LabelDirections DirectionsOf(std::u32string_view label) {
+  LabelDirections directions;
+  for (const char32_t point : label) {
+    const std::uint32_t mask = BidiMask(point);
+    if (directions.all == 0) directions.first = mask;
+    if (mask != Mask(NSM)) directions.end = mask;
+    directions.all |= mask;
   }
-  if ((first & (Mask(R) | Mask(AL))) == 0) return false;
-  const bool bothNumbers = (all & Mask(EN)) != 0 && (all & Mask(AN)) != 0;
-  return (end & (Mask(R) | Mask(AL) | Mask(EN) | Mask(AN))) != 0 &&
-         (all & ~(kRightToLeft | Mask(EN) | kNeutral)) == 0 && !bothNumbers;
+  if (directions.end == 0) directions.end = directions.first;
+  return directions;
+}
+
+// RFC 5893's six conditions on one label of a Bidi domain name.
+bool KeepsBidiRule(const LabelDirections& label) {
+  if (label.first == Mask(L)) {
+    return (label.end & (Mask(L) | Mask(EN))) != 0 &&
+           (label.all & ~(Mask(L) | Mask(EN) | kNeutral)) == 0;
+  }
+  if ((label.first & (Mask(R) | Mask(AL))) == 0) return false;
+  const bool bothNumbers = (label.all & Mask(EN)) != 0 && (label.all & Mask(AN)) != 0;
+  return (label.end & (Mask(R) | Mask(AL) | Mask(EN) | Mask(AN))) != 0 &&
+         (label.all & ~(kRightToLeft | Mask(EN) | kNeutral)) == 0 && !bothNumbers;
 }
 
 std::uint8_t JoiningType(char32_t point) { return ClassOf(kJoiningTypes, point); }
@@ -116,6 +130,11 @@ std::optional<HostLabels> MapHost(std::string_view host) {
     if (length == 0) return std::nullopt;
     const char32_t point = CodePointOf(host.substr(at), length);
     at += length;
+    // ASCII is valid, but for capitals, which are small ones.
+    if (point < 0x80) {
+      mapped.push_back(point >= 'A' && point <= 'Z' ? point + ('a' - 'A') : point);
+      continue;
+    }
     if (AppendHangulJamo(point, mapped)) continue;
     switch (KindOf(point)) {
       case IdnaKind::Identity:
@@ -148,10 +167,9 @@ bool AreValidLabels(const HostLabels& labels) {
       const bool joiner = label[at] == kZeroWidthNonJoiner || label[at] == kZeroWidthJoiner;
       if (joiner && !JoinerInContext(label, at)) return false;
     }
-    bidiDomain = bidiDomain || std::any_of(label.begin(), label.end(), [](char32_t point) {
-                   return (BidiMask(point) & kRightToLeft) != 0;
-                 });
-    keepsBidiRule = keepsBidiRule && KeepsBidiRule(label);
+    const LabelDirections directions = DirectionsOf(label);
+    bidiDomain = bidiDomain || (directions.all & kRightToLeft) != 0;
+    keepsBidiRule = keepsBidiRule && KeepsBidiRule(directions);
   }
   return !bidiDomain || keepsBidiRule;
 }

@@ -14,8 +14,8 @@ struct Composition {
   char32_t composed;
 };
 
-// kCombiningClasses and kCompositions (the primary composites by the pair
-// they are made of), from ICU.
+// kCombiningClasses, kCompositions (the primary composites by the pair they
+// are made of) and kComposingSeconds (what comes second in a pair), from ICU.
 #include "composition_tables.inc"
 
 // The Hangul syllables are made by arithmetic: a leading consonant, a vowel
@@ -39,6 +39,7 @@ char32_t Compose(char32_t first, char32_t second) {
       second - kTrailBase - 1 < kTrailCount - 1) {
     return first + (second - kTrailBase);
   }
+  if (second < kComposingSeconds[0].first || !InRanges(kComposingSeconds, second)) return 0;
   const Composition* found = std::lower_bound(
       std::begin(kCompositions), std::end(kCompositions), Composition{first, second, 0},
       [](const Composition& a, const Composition& b) {
@@ -63,7 +64,9 @@ void OrderCanonically(std::u32string& text) {
 
 }  // namespace
 
-std::uint8_t CombiningClass(char32_t point) { return ClassOf(kCombiningClasses, point); }
+std::uint8_t CombiningClass(char32_t point) {
+  return point < kCombiningClasses[0].first ? 0 : ClassOf(kCombiningClasses, point);
+}
 
 bool AppendHangulJamo(char32_t point, std::u32string& text) {
   const char32_t index = point - kSyllableBase;

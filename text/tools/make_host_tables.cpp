@@ -4,7 +4,8 @@
 // time, in WebAssembly too:
 // - kIdnaRanges and kIdnaMappings: what UTS #46 maps each code point to (its
 //   decomposed form), or that it is disallowed, as ICU's uidna has it;
-// - kCombiningClasses and kCompositions: what canonical composition needs;
+// - kCombiningClasses, kCompositions and kComposingSeconds: what canonical
+//   composition needs;
 // - kMarks, kJoiningTypes and kBidiClasses: what the label checks ask of a
 //   code point (a leading mark, the context of the joiners, the Bidi rule);
 // - kScriptRanges and kScriptSets: for each code point of ICU's recommended
@@ -295,6 +296,18 @@ class Tables {
     std::ranges::sort(pairs);
     for (const auto& [first, second, composed] : pairs) {
       out << "    {0x" << first << ", 0x" << second << ", 0x" << composed << "},\n";
+    }
+    out << "};\n";
+    // The few code points that come second in a pair: most never compose.
+    std::vector<UChar32> seconds;
+    for (const auto& pair : pairs) seconds.push_back(pair[1]);
+    std::ranges::sort(seconds);
+    out << "inline constexpr CodePointRange kComposingSeconds[] = {\n";
+    for (std::size_t i = 0; i < seconds.size();) {
+      std::size_t last = i;
+      while (last + 1 < seconds.size() && seconds[last + 1] <= seconds[last] + 1) ++last;
+      out << "    {0x" << seconds[i] << ", 0x" << seconds[last] << "},\n";
+      i = last + 1;
     }
     out << "};\n" << std::dec;
   }
