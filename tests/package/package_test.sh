@@ -62,7 +62,8 @@ for size in 16 24 32 48 64 128 256; do
 done
 for program in linkcoder linkcoder-cli; do
   file "$usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
-  readelf --dynamic "$usr/bin/$program" | grep -q 'FLAGS_1.*NOW PIE' || fail "$program is not PIE with BIND_NOW"
+  # grep reads to the end: an early exit would stop the writer with SIGPIPE, a failure under pipefail.
+  readelf --dynamic "$usr/bin/$program" | grep 'FLAGS_1.*NOW PIE' > /dev/null || fail "$program is not PIE with BIND_NOW"
 done
 # Every native compilation had the hardening flags (WebAssembly has none of them).
 for flag in -fstack-protector-strong -fstack-clash-protection -D_FORTIFY_SOURCE=2; do
@@ -73,7 +74,7 @@ done
 decoded=$("$usr/bin/linkcoder-cli" decode 'thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg==')
 [ "$decoded" = "http://example.com/a.zip" ] || fail "installed linkcoder-cli decoded '$decoded'"
 # Its messages in Chinese, from the catalogue that linkcoder-cli installs beside it.
-dpkg-deb --contents "$(deb linkcoder-cli)" | grep -q ' \./usr/share/locale/zh_CN/LC_MESSAGES/linkcoder-cli\.mo$' ||
+dpkg-deb --contents "$(deb linkcoder-cli)" | grep ' \./usr/share/locale/zh_CN/LC_MESSAGES/linkcoder-cli\.mo$' > /dev/null ||
   fail "linkcoder-cli lacks its zh_CN catalogue"
 message=$(LC_ALL=C.UTF-8 LANGUAGE=zh_CN "$usr/bin/linkcoder-cli" decode thunder://QUFo 2>&1 > /dev/null || true)
 [ "$message" = "linkcoder-cli: 第 1 个参数: 你输入的不是迅雷链！" ] ||
