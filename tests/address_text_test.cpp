@@ -154,7 +154,8 @@ TEST(EscapeAddressDisguises, ShowsWhereTheAddressGoes) {
       {"http://g\u043Eogle.com/\u200B", Charset::Utf8, Disguises::InBoxes,
        "http://xn--gogle-jye.com/%E2%80%8B"},
       // A host no browser goes to, as the bytes of the reading: GB18030 ones.
-      {"http://例\u200D子.cn/", Charset::Cp936, Disguises::All, "http://%C0%FD%81%36%A4%39%D7%D3.cn/"},
+      {"http://例\u200D子.cn/", Charset::Cp936, Disguises::All,
+       "http://%C0%FD%81%36%A4%39%D7%D3.cn/"},
       {"http://例子.CN/", Charset::Cp936, Disguises::All, "http://例子.cn/"},
       // Addresses without a host, and hosts of ASCII, stay as they were.
       {"ed2k://|file|名字.avi|1|H|/", Charset::Utf8, Disguises::All, "ed2k://|file|名字.avi|1|H|/"},

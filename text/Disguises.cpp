@@ -54,9 +54,11 @@ static_assert(EveryDisguiseLeadIsSuspect(), "kInnocent passes over a disguise's 
 
 // Appends the %XX of the bytes that make `character` (UTF-8) in `charset`.
 void AppendEscaped(std::string_view character, Charset charset, std::string& out) {
-  AppendPercentEscaped(
-      charset == Charset::Utf8 ? std::string(character) : AddressToBytes(character, charset).data,
-      out);
+  if (charset == Charset::Utf8) {
+    AppendPercentEscaped(character, out);
+  } else {
+    AppendPercentEscaped(AddressToBytes(character, charset).data, out);
+  }
 }
 
 // Where the next disguising character of `text` is, from `from` on.
@@ -136,8 +138,9 @@ std::string_view EscapeAddressDisguises(std::string_view text, Charset charset, 
       hasUserInfo ? text.substr(authority->userInfo, authority->host - 1 - authority->userInfo)
                   : std::string_view();
   const std::string_view host = text.substr(authority->host, authority->hostEnd - authority->host);
-  if (IsAscii(host) && !MayHoldFullStop(userInfo))
+  if (IsAscii(host) && !MayHoldFullStop(userInfo)) {
     return EscapeDisguises(text, charset, which, room);
+  }
 
   room.clear();
   AppendDisguisesEscaped(text.substr(0, authority->userInfo), charset, which, room);

@@ -14,7 +14,7 @@ namespace linkcoder {
 namespace {
 
 // The schemes whose addresses browsers read with the URL Standard's special
-// rules: "\\" as "/", and any slashes after the scheme.
+// rules: "\" as "/", and any slashes after the scheme.
 bool IsSpecial(std::string_view scheme) {
   switch (scheme.size()) {
     case 2:
