@@ -235,6 +235,24 @@ TEST(SafeFileName, KeepsTheNameInsideItsFolder) {
   EXPECT_EQ(SafeFileName("a" + std::string(250, ' ') + "b"), "a");
 }
 
+TEST(BrowserDownloadName, NamesADownloadAsBothBrowsersTakeIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"功夫.rmvb", "功夫.rmvb"},
+      {".hidden", "_hidden"},
+      {"a:b?.zip", "a_b_.zip"},
+      {"~a.zip~", "a.zip"},
+      {"a.zip ", "a.zip"},
+      {"\u3000电影.mkv\u00A0", "电影.mkv"},
+      {"\u3000\u00A0电影\u3000.mkv", "电影\u3000.mkv"},
+      {"a\u200Bb\u2003c\x01.zip", "a_b_c_.zip"},
+      {"50%25.zip", "50_25.zip"},
+      {"..", "download"},
+      {"~", ""},
+      {"", ""},
+  };
+  for (const auto& [name, taken] : cases) EXPECT_EQ(BrowserDownloadName(name), taken) << name;
+}
+
 TEST(Utf8OrPercentEscaped, KeepsUtf8AndEscapesWhatIsNot) {
   for (const EscapeCase& row : kEscapeCases) {
     EXPECT_EQ(Utf8OrPercentEscaped(row.bytes), row.text) << row.text;

@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "DownloadName.h"
 #include "PageLinks.h"
 
 namespace linkcoder::browser {
@@ -146,7 +145,7 @@ std::string PageLinksOf(const std::string& texts, const std::string& index) {
   return PageLinks(texts, index);
 }
 
-std::string DownloadNameOf(const std::string& fileName) { return DownloadName(fileName); }
+std::string DownloadNameOf(const std::string& fileName) { return BrowserDownloadName(fileName); }
 
 }  // namespace
 

@@ -159,7 +159,7 @@ test('names a download as both browsers take it', async () => {
     ['a.zip ', 'a.zip'],
     ['\u3000电影.mkv\u00A0', '电影.mkv'],
     ['50%25.zip', '50_25.zip'],
-    ['..', '__'],
+    ['..', 'download'],
     ['', ''],
   ];
   for (const [fileName, name] of cases) assert.equal(wrapped.downloadName(fileName), name, fileName);

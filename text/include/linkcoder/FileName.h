@@ -25,6 +25,16 @@ std::string FileNameOf(std::string_view address);
 // Empty stays empty: the downloader names the file itself.
 std::string SafeFileName(std::string_view name);
 
+// `name` (as FileNameOf gives it) as the name of a file saved through a
+// browser's downloads API: SafeFileName's, then as both Chromium and Firefox
+// take it: each of " * : < > ? | %, each control or format character and
+// each other that disguises a name as "_", and no space, "." or "~" at either
+// end, nor U+00A0 or U+3000 (Chromium refuses "~a.zip", U+200B and a trailing
+// space as "Invalid filename", Firefox ".a" and "a."; Firefox turns "%" into
+// "_" itself).
+// Empty when nothing is left: the browser names the file.
+std::string BrowserDownloadName(std::string_view name);
+
 // `address` as one line of text that a person reads and a downloader takes:
 // as it is where it reads as UTF-8 text (BytesToText would take it so), with
 // each space and each character that would disguise it (EscapeDisguises,
