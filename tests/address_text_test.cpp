@@ -125,6 +125,8 @@ TEST(EscapeDisguises, WritesWhatDisguisesTextAsTheBytesThatMakeIt) {
       {"\u200B\u202F\u2065\u206A\u115F\u180E\uFFA0\u0600\U000E0041%41", Charset::Utf8,
        Disguises::All,
        "%E2%80%8B%E2%80%AF%E2%81%A5%E2%81%AA%E1%85%9F%E1%A0%8E%EF%BE%A0%D8%80%F3%A0%81%81%41"},
+      {"\u200C\u200D\u2061\u2064\uFFF9\uFFFB\u1160\uFE00", Charset::Utf8, Disguises::All,
+       "%E2%80%8C%E2%80%8D%E2%81%A1%E2%81%A4%EF%BF%B9%EF%BF%BB%E1%85%A0%EF%B8%80"},
       {"\u2215\u00B7\u3001", Charset::Utf8, Disguises::All, "\u2215\u00B7\u3001"},
       // In a name: line breaks too, but the spaces that names hold.
       {"a\r\nb\u00A0c\u3000d\u2003e\u200Bf", Charset::Utf8, Disguises::InNames,

@@ -575,6 +575,11 @@ TEST(CliDecode, WritesNoAddressInDisguise) {
       // "%" stays: it already starts an escape.
       {"http://x/a%41\u202E", "http://x/a%41%E2%80%AE"},
       {"http://x/\u00E9t\u00E9.txt", "http://x/\u00E9t\u00E9.txt"},
+      // What shows as nothing; a host where browsers read it, as they go there.
+      {"http://x/a\u200Bb\uFEFF.exe", "http://x/a%E2%80%8Bb%EF%BB%BF.exe"},
+      {"https://example.com\u2215evil.com/setup.exe",
+       "https://example.xn--comevil-ef0d.com/setup.exe"},
+      {"https://www.example.com@evil.test/", "https://www%2Eexample%2Ecom@evil.test/"},
   };
   for (const Case& c : cases) {
     const std::string link = EncodeLink(Thunder, c.address);
