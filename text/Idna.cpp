@@ -18,16 +18,17 @@ namespace {
 // nothing) or disallows it.
 enum class IdnaKind : std::uint8_t { Identity, Mapped, Disallowed };
 
-// From `first` to the next range's first.
+// From `first` to the next range's first; the mappings of a mapped range's
+// code points are kIdnaMappings from `mappings` on, one each.
 struct IdnaRange {
   char32_t first;
   IdnaKind kind;
+  std::uint16_t mappings;
 };
 
 // A mapped code point's mapping, decomposed: `length` code points of
 // kIdnaMappedPoints from `offset`.
 struct IdnaMapping {
-  char32_t point;
   std::uint16_t offset;
   std::uint8_t length;
 };
@@ -60,16 +61,14 @@ constexpr char32_t kZeroWidthNonJoiner = 0x200C;
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr std::uint8_t kVirama = 9;
 
-IdnaKind KindOf(char32_t point) {
-  const IdnaRange* range = RangeBefore(kIdnaRanges, point);
-  return range != nullptr ? range->kind : IdnaKind::Disallowed;
-}
+static_assert(kIdnaRanges[0].first == 0, "every code point is in a range");
 
-std::u32string_view MappingOf(char32_t point) {
-  const IdnaMapping* found = std::lower_bound(
-      std::begin(kIdnaMappings), std::end(kIdnaMappings), point,
-      [](const IdnaMapping& mapping, char32_t wanted) { return mapping.point < wanted; });
-  return {kIdnaMappedPoints + found->offset, found->length};
+const IdnaRange& RangeOf(char32_t point) { return *RangeBefore(kIdnaRanges, point); }
+
+// The mapping of `point`, of `range`, which is mapped.
+std::u32string_view MappingOf(char32_t point, const IdnaRange& range) {
+  const IdnaMapping& mapping = kIdnaMappings[range.mappings + (point - range.first)];
+  return {kIdnaMappedPoints + mapping.offset, mapping.length};
 }
 
 std::uint32_t BidiMask(char32_t point) { return std::uint32_t{1} << ClassOf(kBidiClasses, point); }
@@ -136,12 +135,13 @@ std::optional<HostLabels> MapHost(std::string_view host) {
       continue;
     }
     if (AppendHangulJamo(point, mapped)) continue;
-    switch (KindOf(point)) {
+    const IdnaRange& range = RangeOf(point);
+    switch (range.kind) {
       case IdnaKind::Identity:
         mapped.push_back(point);
         break;
       case IdnaKind::Mapped:
-        mapped.append(MappingOf(point));
+        mapped.append(MappingOf(point, range));
         break;
       case IdnaKind::Disallowed:
         return std::nullopt;
@@ -189,7 +189,9 @@ std::optional<std::string> AsciiForm(const HostLabels& labels) {
 }
 
 bool MapsToFullStop(char32_t point) {
-  return point == '.' || (KindOf(point) == IdnaKind::Mapped && MappingOf(point) == U".");
+  if (point == '.') return true;
+  const IdnaRange& range = RangeOf(point);
+  return range.kind == IdnaKind::Mapped && MappingOf(point, range) == U".";
 }
 
 }  // namespace linkcoder

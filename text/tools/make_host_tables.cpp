@@ -2,8 +2,9 @@
 // may be shown as text (Idna.cpp, Normalization.cpp, HostScripts.cpp) from
 // ICU's UTS #46 and UTS #39 data, so that the rule needs no library at run
 // time, in WebAssembly too:
-// - kIdnaRanges and kIdnaMappings: what UTS #46 maps each code point to (its
-//   decomposed form), or that it is disallowed, as ICU's uidna has it;
+// - kIdnaRanges, kIdnaMappings and kIdnaMappedPoints: what UTS #46 maps each
+//   code point to (its decomposed form), or that it is disallowed, as ICU's
+//   uidna has it;
 // - kCombiningClasses, kCompositions and kComposingSeconds: what canonical
 //   composition needs;
 // - kMarks, kJoiningTypes and kBidiClasses: what the label checks ask of a
@@ -242,34 +243,42 @@ class Tables {
         [this](UChar32 point) { return IsValid(point); });
   }
 
+  // Each range of code points of one kind, and for a mapped one where its
+  // mappings start in kIdnaMappings, one for each of its code points.
   void WriteIdna(std::ofstream& out) {
     out << "inline constexpr IdnaRange kIdnaRanges[] = {\n" << std::hex;
+    std::size_t mappings = 0;
     for (UChar32 point = 0; point <= UCHAR_MAX_VALUE; ++point) {
+      if (kinds_[point] == IdnaKind::Mapped) ++mappings;
       if (point > 0 && kinds_[point] == kinds_[point - 1]) continue;
+      const std::size_t first = kinds_[point] == IdnaKind::Mapped ? mappings - 1 : 0;
+      if (first > UINT16_MAX) throw std::runtime_error("too many mappings for their index");
       out << "    {0x" << point << ", IdnaKind::"
           << (kinds_[point] == IdnaKind::Identity ? "Identity"
               : kinds_[point] == IdnaKind::Mapped ? "Mapped"
                                                   : "Disallowed")
-          << "},\n";
+          << ", " << std::dec << first << std::hex << "},\n";
     }
     out << "};\n";
     std::vector<UChar32> pool;
-    out << "inline constexpr IdnaMapping kIdnaMappings[] = {\n";
+    out << "inline constexpr IdnaMapping kIdnaMappings[] = {" << std::dec;
+    std::size_t written = 0;
     for (UChar32 point = 0; point <= UCHAR_MAX_VALUE; ++point) {
       if (kinds_[point] != IdnaKind::Mapped) continue;
       const std::vector<UChar32> mapped = Normalized(uts46_, point);
       const auto found = std::search(pool.begin(), pool.end(), mapped.begin(), mapped.end());
       const std::size_t offset = mapped.empty() ? 0 : found - pool.begin();
-      if (!mapped.empty() && found == pool.end())
+      if (!mapped.empty() && found == pool.end()) {
         pool.insert(pool.end(), mapped.begin(), mapped.end());
+      }
       if (offset > UINT16_MAX || mapped.size() > UINT8_MAX) {
         throw std::runtime_error("the mappings outgrow their table's fields at U+" + Hex(point));
       }
-      out << "    {0x" << point << ", " << std::dec << offset << ", " << mapped.size() << std::hex
-          << "},\n";
+      out << (written++ % 8 == 0 ? "\n    " : " ") << "{" << offset << ", " << mapped.size()
+          << "},";
     }
-    out << "};\n";
-    out << "inline constexpr char32_t kIdnaMappedPoints[] = {";
+    out << "\n};\n";
+    out << "inline constexpr char32_t kIdnaMappedPoints[] = {" << std::hex;
     for (std::size_t i = 0; i < pool.size(); ++i) {
       out << (i % 12 == 0 ? "\n    " : " ") << "0x" << pool[i] << ",";
     }
