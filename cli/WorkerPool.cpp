@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Processors.h"
+#include "Waiting.h"
 
 namespace linkcoder::cli {
 
@@ -13,8 +14,8 @@ std::size_t WorkerCount() {
   return std::min(UsableProcessors(), kMost);
 }
 
-// One run of pieces, shared by the lanes. A wait is std::atomic's: a short
-// spin, then the system's (a futex), so that a waiting lane uses no processor.
+// One run of pieces, shared by the lanes. A wait is Waiting.h's: a short
+// spin, then the system's, so that a waiting lane uses no processor.
 struct WorkerPool::Job {
   Job(const Fill& fill, const Work& work, const Hand* hand, std::size_t window)
       : fill(fill), work(work), hand(hand), window(window), done(hand != nullptr ? window : 0) {}
@@ -47,7 +48,7 @@ struct WorkerPool::Job {
     }
     failed = true;
     progress.fetch_add(1);
-    progress.notify_all();
+    WakeAll(progress);
   }
 
   // Waits until `piece` has room in the window; false when the job failed.
@@ -57,7 +58,7 @@ struct WorkerPool::Job {
       const std::uint32_t seen = progress.load();
       if (failed) return false;
       if (piece < handed.load() + window) return true;
-      progress.wait(seen);
+      WaitWhile(progress, seen);
     }
   }
 
@@ -74,7 +75,7 @@ struct WorkerPool::Job {
         (*hand)(next);
         handed.store(++next);
         progress.fetch_add(1);
-        progress.notify_all();
+        WakeAll(progress);
       }
       handing.store(false);
       if (failed || done[next % window].load() != next + 1) return;
@@ -111,17 +112,17 @@ WorkerPool::WorkerPool(std::size_t lanes) : lanes_(std::max<std::size_t>(1, lane
 WorkerPool::~WorkerPool() {
   stopping_ = true;
   calls_.fetch_add(1);
-  calls_.notify_all();
+  WakeAll(calls_);
 }
 
 void WorkerPool::Serve(std::size_t lane) {
   std::uint32_t seen = 0;
   for (;;) {
-    calls_.wait(seen);
+    WaitWhile(calls_, seen);
     seen = calls_.load();
     if (stopping_) return;
     job_->RunLane(lane);
-    if (busy_.fetch_sub(1) == 1) busy_.notify_one();
+    if (busy_.fetch_sub(1) == 1) WakeOne(busy_);
   }
 }
 
@@ -129,9 +130,9 @@ void WorkerPool::Run(Job& job) {
   job_ = &job;
   busy_ = static_cast<std::uint32_t>(threads_.size());
   calls_.fetch_add(1);
-  calls_.notify_all();
+  WakeAll(calls_);
   job.RunLane(0);
-  for (std::uint32_t busy = busy_.load(); busy != 0; busy = busy_.load()) busy_.wait(busy);
+  for (std::uint32_t busy = busy_.load(); busy != 0; busy = busy_.load()) WaitWhile(busy_, busy);
   if (job.failure) std::rethrow_exception(job.failure);
 }
 

@@ -18,6 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# printf's formats as C99 writes them (%zu), not as msvcrt's. GCC checks
+# formats against msvcrt's all the same; the native builds check them.
+set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1 -Wno-format")
 
 # ctest runs the programs through wine; scripts/build-windows.sh gives it a
 # prefix of its own.

@@ -1,7 +1,7 @@
 ; linkcoder's installer, per user and without administrator rights: the
 ; window, the command line, a Start menu entry, an uninstaller, and the link
 ; handlers it is asked for. Built by data/windows/CMakeLists.txt:
-;   makensis -DVERSION=1.0.0 -DSTAGE=folder -DICON=linkcoder.ico -DOUTFILE=setup.exe [-DCLI]
+;   makensis -DVERSION=1.0.0 -DSTAGE=folder -DICON=linkcoder.ico -DOUTFILE=setup.exe
 ; A handler of another program is kept unless the user ticks its scheme (or
 ; /HANDLERS=1 asks for all three); a command that is replaced is saved, and the
 ; uninstaller puts it back.
@@ -54,9 +54,7 @@ Section "linkcoder" ProgramSection
   SectionIn RO
   SetOutPath "$INSTDIR"
   File "${STAGE}\linkcoder.exe"
-  !ifdef CLI  ; in a build that has the command line
-    File "${STAGE}\linkcoder-cli.exe"
-  !endif
+  File "${STAGE}\linkcoder-cli.exe"
   File "${STAGE}\NOTICE.txt"
   File "${STAGE}\gcc-runtime-copyright.txt"
   File "${STAGE}\mingw-w64-copyright.txt"
