@@ -1,5 +1,8 @@
-// Code points and their UTF-8 form, for the code-page layer's own tables.
+// Code points and their UTF-8 form, for the code-page layer's own tables
+// (reading one: Utf8Sequence.h).
 #pragma once
+
+#include <linkcoder/Utf8Sequence.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -7,15 +10,6 @@
 #include <string_view>
 
 namespace linkcoder {
-
-// The code point of the valid UTF-8 sequence of `length` bytes at the start of `sequence`.
-inline char32_t CodePointOf(std::string_view sequence, std::size_t length) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(sequence[i]); };
-  if (length == 1) return byte(0);
-  char32_t point = byte(0) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) point = point << 6 | (byte(i) & 0x3F);
-  return point;
-}
 
 inline void AppendUtf8(char32_t point, std::string& out) {
   const auto put = [&out](std::uint32_t bits) { out.push_back(static_cast<char>(bits)); };

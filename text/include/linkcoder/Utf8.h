@@ -1,6 +1,8 @@
-// Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Strict UTF-8 validation (one sequence: Utf8Sequence.h).
 // The checks go a word or a vector at a time over ASCII, which most of a link or an address is.
 #pragma once
+
+#include <linkcoder/Utf8Sequence.h>
 
 #include <bit>
 #include <cstddef>
@@ -9,9 +11,6 @@
 #include <string_view>
 
 namespace linkcoder {
-
-// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none does.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 bool IsValidUtf8(std::string_view text);
 
