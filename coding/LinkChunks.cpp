@@ -140,13 +140,15 @@ ChunkLines FindLinksInChunk(std::string_view text, std::size_t end, bool fileEnd
   };
   const std::uint64_t finderEnd = bytes ? end : end / 2;
   const LinkFinder* self = nullptr;
-  LinkFinder finder([&](const FoundLink& link) {
-    if (self->Decided() >= finderEnd) return;  // the next chunk's
-    if (bytes) return sink(link);
-    FoundLink inFile = link;
-    inFile.column = ColumnInFile(link.column, encoding);
-    sink(inFile);
-  });
+  LinkFinder finder(
+      [&](const FoundLink& link) {
+        if (self->Decided() >= finderEnd) return;  // the next chunk's
+        if (bytes) return sink(link);
+        FoundLink inFile = link;
+        inFile.column = ColumnInFile(link.column, encoding);
+        sink(inFile);
+      },
+      bytes ? CharacterReading::Bytes : CharacterReading::Units);
   self = &finder;
   const std::string_view range = finderText(text.substr(0, end));
   const ChunkLines lines = LinesOf(range, encoding);

@@ -1,149 +1,40 @@
 #include <linkcoder/AsciiCase.h>
-#include <linkcoder/ByteRuns.h>
 #include <linkcoder/LinkFinder.h>
 #include <linkcoder/LinkScheme.h>
-#include <linkcoder/Percent.h>
+#include <linkcoder/WildLink.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "LinkPayload.h"
+#include "LinkRun.h"
 
 namespace linkcoder {
 namespace {
 
-using Form = LinkFinder::Form;
-
-// What stands between a scheme's name and its payload, in each form.
-struct Separator {
-  std::string_view text;
-  Form form;
-};
-constexpr std::array<Separator, 3> kSeparators = {{
-    {"://", Form::Plain},
-    {":\\/\\/", Form::Json},
-    {"%3A%2F%2F", Form::Percent},
-}};
-
-constexpr std::size_t kLongestSeparator = [] {
-  std::size_t longest = 0;
-  for (const Separator& separator : kSeparators) {
-    longest = std::max(longest, separator.text.size());
-  }
-  return longest;
-}();
-
-constexpr bool EveryPrefixEndsInSeparator() {
-  return std::all_of(LinkSchemes.begin(), LinkSchemes.end(), [](const LinkScheme* scheme) {
-    return scheme->linkPrefix.ends_with(kSeparators[0].text);
-  });
-}
-static_assert(EveryPrefixEndsInSeparator(), "a link is found by the \"://\" after its name");
-
-// The scheme name before "://" in a link prefix: "thunder", "Flashget", "qqdl".
-constexpr std::string_view NameOf(const LinkScheme& scheme) {
-  return scheme.linkPrefix.substr(0, scheme.linkPrefix.size() - kSeparators[0].text.size());
-}
-
-constexpr std::size_t kLongestName = [] {
-  std::size_t longest = 0;
-  for (const LinkScheme* scheme : LinkSchemes) longest = std::max(longest, NameOf(*scheme).size());
-  return longest;
-}();
-
-// What a link's run holds: its Base64 text and padding, URL-safe Base64's
-// "-" and "_"; escapes, which ReadWildLink reads, are taken one by one.
-constexpr ByteClass kRunBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "+/=-_");
-
-constexpr ByteClass kTagBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "");
-
-// Whether the escape at the start of `escape` ("%" and two characters) may
-// stand in a link of `form`: any in one percent-encoded whole, else "%3D",
-// "%2B" and "%2F" in either case.
-bool IsLinkEscape(std::string_view escape, Form form) {
-  if (form == Form::Percent) return StartsWithPercentEscape(escape);
-  return (escape[1] == '3' && AsciiLower(escape[2]) == 'd') ||
-         (escape[1] == '2' && (AsciiLower(escape[2]) == 'b' || AsciiLower(escape[2]) == 'f'));
-}
-
-// The ampersands before a site tag, as a link, a web page and a query write
-// it; in a link percent-encoded whole "&" starts the query's next parameter.
-constexpr std::array<std::string_view, 3> kAmpersands = {"&", "&amp;", "%26"};
-constexpr std::size_t kLongestAmpersand = [] {
-  std::size_t longest = 0;
-  for (const std::string_view ampersand : kAmpersands)
-    longest = std::max(longest, ampersand.size());
-  return longest;
-}();
-
 constexpr std::size_t kUnsearched = std::string_view::npos;
 
 // Held bytes are undecided only while a scheme name and its separator, an
-// escape, an ampersand and the byte after it may be cut: these many more
-// settle them.
-constexpr std::size_t kSettlingBytes = 32;
-static_assert(kSettlingBytes > kLongestName + kLongestSeparator &&
-              kSettlingBytes > kLongestAmpersand + 1);
-
-// How long what `rest` starts with is, of `candidates` in any case: 0 for
-// none, npos while `rest` may yet be cut short of one.
-template <class Candidates, class TextOf>
-std::size_t MatchLength(std::string_view rest, bool final, const Candidates& candidates,
-                        TextOf textOf, std::size_t* which = nullptr) {
-  std::size_t length = 0;
-  bool cut = false;
-  for (std::size_t index = 0; index < candidates.size(); ++index) {
-    const std::string_view candidate = textOf(candidates[index]);
-    if (!EqualsAnyCase(rest.substr(0, candidate.size()), candidate.substr(0, rest.size()))) {
-      continue;
-    }
-    if (rest.size() < candidate.size()) {
-      cut = true;
-    } else if (candidate.size() > length) {
-      length = candidate.size();
-      if (which != nullptr) *which = index;
-    }
-  }
-  return cut && !final ? std::string_view::npos : length;
-}
-
-std::size_t AmpersandLength(std::string_view rest, bool final, Form form) {
-  if (form == Form::Percent) {
-    return MatchLength(rest, final, std::array<std::string_view, 1>{kAmpersands[2]},
-                       [](std::string_view each) { return each; });
-  }
-  return MatchLength(rest, final, kAmpersands, [](std::string_view each) { return each; });
-}
-
-// The separator that `rest` starts with: its length (0, npos as above) and form.
-std::size_t SeparatorLength(std::string_view rest, bool final, Form& form) {
-  std::size_t which = 0;
-  const std::size_t length = MatchLength(
-      rest, final, kSeparators, [](const Separator& each) { return each.text; }, &which);
-  if (length != 0 && length != std::string_view::npos) form = kSeparators[which].form;
-  return length;
-}
-
-// The scheme whose name `text` ends with, in any case; nullptr when none.
-const LinkScheme* SchemeNamedAtEnd(std::string_view text) {
-  for (const LinkScheme* scheme : LinkSchemes) {
-    const std::string_view name = NameOf(*scheme);
-    if (text.size() >= name.size() && EqualsAnyCase(text.substr(text.size() - name.size()), name))
-      return scheme;
-  }
-  return nullptr;
-}
+// escape, an ampersand and the byte after it, or what follows a run may be
+// cut: these many more settle them.
+constexpr std::size_t kSettlingBytes = 128;
+static_assert(kSettlingBytes > kJudgedBytes &&
+              kJudgedBytes > kLongestSchemeName + kLongestSeparator);
 
 }  // namespace
 
 std::size_t LinkStartBeforeSeparator(std::string_view text, std::size_t at) {
-  Form form = Form::Plain;
+  PrefixForm form = PrefixForm::Plain;
   if (SeparatorLength(text.substr(at), true, form) == 0) return std::string_view::npos;
   const LinkScheme* scheme = SchemeNamedAtEnd(text.substr(0, at));
-  return scheme == nullptr ? std::string_view::npos : at - NameOf(*scheme).size();
+  return scheme == nullptr ? std::string_view::npos : at - SchemeNameOf(*scheme).size();
 }
 
-LinkFinder::LinkFinder(Sink sink) : sink_(std::move(sink)) {}
+LinkFinder::LinkFinder(Sink sink, CharacterReading reading)
+    : sink_(std::move(sink)), reading_(reading) {}
+
+LinkFinder::~LinkFinder() = default;
 
 void LinkFinder::Feed(std::string_view piece) {
   if (!buffer_.empty()) {
@@ -191,7 +82,7 @@ std::size_t LinkFinder::Scan(bool final) {
   }
   // Keep what is undecided, and before it the bytes a scheme name may start in.
   std::size_t keep = at;
-  if (!inLink_) keep = std::max(floor_, at - std::min(at, kLongestName));
+  if (!inLink_) keep = std::max(floor_, at - std::min(at, kLongestSchemeName));
   CountLinesBefore(keep);
   bufferStart_ += keep;
   resumeAt_ = at - keep;
@@ -224,11 +115,11 @@ std::size_t LinkFinder::Search(std::size_t from, bool final) {
     } else {
       percent = next('%', nextPercent_, at + 1);
     }
-    Form form = Form::Plain;
+    PrefixForm form = PrefixForm::Plain;
     const std::size_t separator = SeparatorLength(text_.substr(at), true, form);
     if (separator == 0) continue;
     for (const LinkScheme* scheme : LinkSchemes) {
-      const std::string_view name = NameOf(*scheme);
+      const std::string_view name = SchemeNameOf(*scheme);
       if (at < floor_ + name.size()) continue;
       const std::size_t start = at - name.size();
       if (!EqualsAnyCase(text_.substr(start, name.size()), name)) continue;
@@ -240,7 +131,7 @@ std::size_t LinkFinder::Search(std::size_t from, bool final) {
 }
 
 std::size_t LinkFinder::StartLink(const LinkScheme& scheme, std::string_view name,
-                                  std::ptrdiff_t start, std::size_t at, Form form,
+                                  std::ptrdiff_t start, std::size_t at, PrefixForm form,
                                   std::size_t separatorLength) {
   // A name before text_ lies within the link before, which holds no line end.
   if (start >= 0) CountLinesBefore(static_cast<std::size_t>(start));
@@ -251,11 +142,16 @@ std::size_t LinkFinder::StartLink(const LinkScheme& scheme, std::string_view nam
   link_.text.append(text_.substr(at, separatorLength));
   link_.scheme = &scheme;
   link_.tooLong = false;
+  link_.joined = false;
+  link_.cut = FailureDetail::Kind::None;
+  link_.cutBy.clear();
   runEnd_.clear();
-  prefixLength_ = link_.text.size();
+  prefixLength_ = runStart_ = link_.text.size();
   form_ = form;
   inTag_ = false;
   inLink_ = true;
+  joining_ = false;
+  wrapperCheck_.reset();
   return at + separatorLength;
 }
 
@@ -263,7 +159,7 @@ void LinkFinder::Append(std::string_view bytes) {
   if (!link_.tooLong && link_.text.size() + bytes.size() > kLongestLink) {
     link_.tooLong = true;
     const std::string_view run = std::string_view(link_.text).substr(prefixLength_);
-    runEnd_.assign(run.substr(run.size() - std::min(run.size(), kLongestName)));
+    runEnd_.assign(run.substr(run.size() - std::min(run.size(), kLongestSchemeName)));
     link_.text.resize(prefixLength_);
     link_.text.shrink_to_fit();
   }
@@ -272,72 +168,151 @@ void LinkFinder::Append(std::string_view bytes) {
     return;
   }
   // Only the last bytes are kept, where the name of the next link may end.
-  runEnd_.append(bytes.substr(bytes.size() - std::min(bytes.size(), kLongestName)));
-  if (runEnd_.size() > kLongestName) runEnd_.erase(0, runEnd_.size() - kLongestName);
+  runEnd_.append(bytes.substr(bytes.size() - std::min(bytes.size(), kLongestSchemeName)));
+  if (runEnd_.size() > kLongestSchemeName) runEnd_.erase(0, runEnd_.size() - kLongestSchemeName);
 }
+
+bool LinkFinder::RunIsEmpty() const { return !link_.tooLong && link_.text.size() == prefixLength_; }
 
 std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
   const std::string_view text = text_;
-  while (at < text.size()) {
-    const ByteClass& byteClass = inTag_ ? kTagBytes : kRunBytes;
-    if (byteClass.table[static_cast<unsigned char>(text[at])]) {
-      const std::size_t end = inTag_ ? RunEnd<kTagBytes>(text, at) : RunEnd<kRunBytes>(text, at);
-      Append(text.substr(at, end - at));
-      at = end;
-      continue;
+  // Most of a link is the Base64 of its run, and most runs end at a byte that
+  // ends them by itself (a quote, a space): those need none of the steps below.
+  if (!inTag_ && !joining_ && at < text.size() &&
+      kRunBytes.table[static_cast<unsigned char>(text[at])]) {
+    const std::size_t end = RunEnd<kRunBytes>(text, at);
+    Append(text.substr(at, end - at));
+    at = end;
+    if (at < text.size() && EndsRunByItself(text[at])) {
+      EndLink(at);
+      return at;
     }
-    const std::string_view rest = text.substr(at);
-    const char c = rest.front();
-    if (c == ':' || c == '%') {
-      Form form = Form::Plain;
-      const std::size_t separator = SeparatorLength(rest, final, form);
-      if (separator == std::string_view::npos) return at;
-      if (separator > 0) {
-        // A scheme's name and separator within the run: the next link starts there.
-        const std::string_view run =
-            link_.tooLong ? runEnd_ : std::string_view(link_.text).substr(prefixLength_);
-        const LinkScheme* next = SchemeNamedAtEnd(run);
-        if (next == nullptr) break;
-        const std::string name(run.substr(run.size() - NameOf(*next).size()));
-        if (!link_.tooLong) link_.text.resize(link_.text.size() - name.size());
-        EndLink(at);
-        at = StartLink(*next, name,
-                       static_cast<std::ptrdiff_t>(at) - static_cast<std::ptrdiff_t>(name.size()),
-                       at, form, separator);
-        continue;
-      }
-    }
-    if (inTag_) break;
-    if (link_.scheme->siteTag && link_.text.size() > prefixLength_) {
-      // A site tag: an ampersand, then a letter or digit.
-      const std::size_t length = AmpersandLength(rest, final, form_);
-      if (length == std::string_view::npos || (length > 0 && rest.size() == length && !final)) {
-        return at;
-      }
-      if (length > 0 && rest.size() > length &&
-          kTagBytes.table[static_cast<unsigned char>(rest[length])]) {
-        Append(rest.substr(0, length));
-        inTag_ = true;
-        at += length;
-        continue;
-      }
-    }
-    // "\/", as a JSON string writes "/", and the escapes.
-    const std::size_t length = c == '\\' ? 2 : c == '%' ? 3 : 0;
-    if (length == 0) break;
-    if (rest.size() < length && !final) return at;
-    if (rest.size() < length) break;
-    if (c == '\\' ? rest[1] != '/' : !IsLinkEscape(rest, form_)) break;
-    Append(rest.substr(0, length));
-    at += length;
   }
-  if (at < text.size() || final) EndLink(at);
-  return at;
+  for (;;) {
+    if (at == text.size() && !final) return at;
+    RunEnding how{RunEnding::Kind::Whole};
+    if (at < text.size()) {
+      const std::string_view rest = text.substr(at);
+      const RunStep step =
+          NextInRun(rest, final, {form_, link_.scheme->siteTag, inTag_, RunIsEmpty()});
+      if (step.kind == RunStep::Kind::Undecided) return at;
+      if (step.kind == RunStep::Kind::Take || step.kind == RunStep::Kind::TagStart) {
+        Append(rest.substr(0, step.length));
+        inTag_ = inTag_ || step.kind == RunStep::Kind::TagStart;
+        at += step.length;
+        continue;
+      }
+      if (step.kind == RunStep::Kind::Separator) {
+        // A scheme's name and separator within the run: the next link starts there.
+        const std::string_view run = link_.tooLong ? std::string_view(runEnd_)
+                                                   : std::string_view(link_.text).substr(runStart_);
+        if (const LinkScheme* next = SchemeNamedAtEnd(run)) {
+          const std::string name(run.substr(run.size() - SchemeNameOf(*next).size()));
+          if (!link_.tooLong) link_.text.resize(link_.text.size() - name.size());
+          EndRun(at, how);
+          at = StartLink(*next, name,
+                         static_cast<std::ptrdiff_t>(at) - static_cast<std::ptrdiff_t>(name.size()),
+                         at, step.form, step.length);
+          continue;
+        }
+      }
+      // After a site tag the payload is whole, whatever follows.
+      if (!inTag_ && !RunIsEmpty()) {
+        how = JudgeRunEnd(rest, final, reading_);
+        if (how.kind == RunEnding::Kind::Undecided) return at;
+      }
+    }
+    if (!EndRun(at, how)) return at;
+    // The line break joined: it stays in the link as found, and the run goes on after it.
+    Append(text.substr(at, how.length));
+    at += how.length;
+    runStart_ = link_.text.size();
+  }
+}
+
+bool LinkFinder::EndRun(std::size_t at, const RunEnding& how) {
+  using Kind = RunEnding::Kind;
+  const bool wrapped = !link_.scheme->wrapperHead.empty() && form_ != PrefixForm::Percent;
+  if (link_.tooLong) {
+    joining_ = false;
+  } else if (joining_) {
+    if (CarriesWrapper()) {
+      // Joined whole: what follows is judged as after any run, and the next
+      // line is text of its own.
+      joining_ = false;
+      if (how.kind == Kind::LineBreak) {
+        EndLink(at);
+        return false;
+      }
+    } else if (how.kind == Kind::LineBreak) {
+      return true;
+    } else {
+      // No join makes the wrapper whole: the link is cut at the first break.
+      link_.text.resize(joinedAt_);
+      link_.joined = false;
+      Cut(FailureDetail::Kind::CutByLineBreak, firstBreak_);
+      EndLink(at);
+      return false;
+    }
+  }
+  switch (how.kind) {
+    case Kind::Cut:
+      Cut(how.cut, text_.substr(at, how.length));
+      break;
+    case Kind::LineBreak:
+      if (link_.tooLong) break;
+      if (!wrapped) {
+        Cut(how.cut, text_.substr(at, how.length));
+        break;
+      }
+      // Whole as it stands: the next line is text of its own.
+      if (CarriesWrapper()) break;
+      joining_ = true;
+      link_.joined = true;
+      joinedAt_ = link_.text.size();
+      firstBreak_.assign(text_.substr(at, how.length));
+      return true;
+    case Kind::Whole:
+    case Kind::Undecided:
+      break;
+  }
+  EndLink(at);
+  return false;
+}
+
+void LinkFinder::Cut(FailureDetail::Kind how, std::string_view by) {
+  link_.cut = how;
+  // A unit of UTF-16 stands here only for its class: "…" is known, the rest not.
+  const bool unit = reading_ == CharacterReading::Units &&
+                    std::any_of(by.begin(), by.end(), [](char c) { return (c & 0x80) != 0; });
+  if (!unit) {
+    link_.cutBy.assign(by);
+  } else if (how == FailureDetail::Kind::CutByEllipsis) {
+    link_.cutBy = "…";
+  } else {
+    link_.cutBy.clear();
+    runEnd_.clear();
+  }
+}
+
+bool LinkFinder::CarriesWrapper() {
+  if (wrapperCheck_ == nullptr) {
+    wrapperCheck_ = std::make_unique<PayloadDecoder>(*link_.scheme, true,
+                                                     PayloadDecoder::Work::Check, wrapperRoom_);
+    wrapperCheck_->Feed(PayloadOf(*link_.scheme, ReadWildLink(link_.text, wrapperRoom_)));
+  } else {
+    const std::string_view unread = std::string_view(link_.text).substr(wrapperChecked_);
+    wrapperCheck_->Feed(ReadWildLink(unread, wrapperRoom_));
+  }
+  wrapperChecked_ = link_.text.size();
+  PayloadDecoder ended = *wrapperCheck_;
+  return ended.Finish().status == LinkDecodeStatus::Decoded;
 }
 
 void LinkFinder::EndLink(std::size_t at) {
   if (link_.text.size() > prefixLength_ || link_.tooLong) sink_(link_);
   inLink_ = false;
+  joining_ = false;
   floor_ = at;
 }
 

@@ -1,11 +1,13 @@
 #include "LinkPayload.h"
 
 #include <linkcoder/ByteRuns.h>
+#include <linkcoder/Utf8Sequence.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "Coder3to4Simd.h"
+#include "TextCharacter.h"
 
 namespace linkcoder {
 namespace {
@@ -36,6 +38,10 @@ std::string_view PayloadOf(const LinkScheme& scheme, std::string_view link) {
   return link.substr(std::min(link.size(), scheme.payloadStart));
 }
 
+std::string_view BeforePayloadOf(const LinkScheme& scheme, std::string_view link) {
+  return link.substr(0, std::min(link.size(), scheme.payloadStart));
+}
+
 std::string_view MessageFor(const LinkScheme& scheme, LinkDecodeStatus status) {
   switch (status) {
     case LinkDecodeStatus::Decoded:
@@ -48,8 +54,25 @@ std::string_view MessageFor(const LinkScheme& scheme, LinkDecodeStatus status) {
   return BadPayloadMessage;
 }
 
-LinkDecodeResult Refusal(const LinkScheme& scheme, LinkDecodeStatus status) {
-  return {status, {}, MessageFor(scheme, status)};
+LinkDecodeResult Refusal(const LinkScheme& scheme, LinkDecodeStatus status, FailureDetail detail) {
+  return {status, {}, MessageFor(scheme, status), std::move(detail)};
+}
+
+FailureDetail WrongStartOf(const LinkScheme& asked, std::string_view link) {
+  const LinkScheme* own = FindLinkScheme(link);
+  if (own == nullptr || own == &asked) return {};
+  return {.kind = FailureDetail::Kind::OtherScheme, .scheme = own};
+}
+
+FailureDetail PlacedFailure(const LinkScheme& scheme, const PayloadDecoder::End& end,
+                            std::string_view head) {
+  FailureDetail detail = end.detail;
+  if (detail.kind != FailureDetail::Kind::ForeignCharacter) return detail;
+  // Past the head, what the payload holds before the character is Base64
+  // or a site tag: ASCII, a character a byte.
+  const std::size_t at = BeforePayloadOf(scheme, head).size() + end.failedAt;
+  detail.place = at < head.size() ? PlaceOf(head, at) : CharacterCount(head) + at - head.size() + 1;
+  return detail;
 }
 
 LinkDecodeResult UnknownScheme() {
@@ -76,30 +99,47 @@ PayloadDecoder::PayloadDecoder(const LinkScheme& scheme, bool padMissing, Work w
     : scheme_(scheme), padMissing_(padMissing), work_(work), out_(out) {}
 
 void PayloadDecoder::Feed(std::string_view piece) {
-  while (!piece.empty()) {
-    switch (state_) {
-      case State::Bad:
-        return;
-      case State::Tag:
-        if (RunEnd<kTagBytes>(piece, 0) != piece.size()) state_ = State::Bad;
-        return;
-      case State::Text: {
-        const std::size_t text = RunEnd<kBase64TextBytes>(piece, 0);
-        TakeText(piece.substr(0, text));
-        piece.remove_prefix(text);
-        if (piece.empty()) return;
-        state_ = piece.front() == '&' && scheme_.siteTag ? State::Tag : State::Bad;
-        piece.remove_prefix(1);
-        break;
-      }
-    }
+  if (state_ == State::Bad) {
+    // The rest of the character that failed it, which a piece may have cut.
+    const std::size_t taken = std::min(piece.size(), foreign_.size() - foreignKept_);
+    std::memcpy(foreign_.data() + foreignKept_, piece.data(), taken);
+    foreignKept_ += taken;
+    fed_ += piece.size();
+    return;
   }
+  std::size_t at = 0;
+  while (at < piece.size() && state_ != State::Bad) {
+    if (state_ == State::Tag) {
+      const std::size_t end = RunEnd<kTagBytes>(piece, at);
+      if (end != piece.size()) Refuse(piece, end);
+      break;
+    }
+    const std::size_t text = RunEnd<kBase64TextBytes>(piece, at);
+    TakeText(piece.substr(at, text - at));
+    at = text;
+    if (at == piece.size()) break;
+    if (piece[at] != '&' || !scheme_.siteTag) {
+      Refuse(piece, at);
+      break;
+    }
+    state_ = State::Tag;
+    ++at;
+  }
+  fed_ += piece.size();
+}
+
+void PayloadDecoder::Refuse(std::string_view piece, std::size_t at) {
+  state_ = State::Bad;
+  failedAt_ = fed_ + at;
+  foreignKept_ = std::min(piece.size() - at, foreign_.size());
+  std::memcpy(foreign_.data(), piece.data() + at, foreignKept_);
 }
 
 bool PayloadDecoder::TakeAlphabet(std::size_t count) {
   if (work_ != Work::Check || state_ != State::Text || carried_ != 0 || count % 4 != 0 ||
       headKept_ < head_.size())
     return false;
+  fed_ += count;
   textLength_ += count;
   decoded_ += count / 4 * 3;
   tailKept_ = 0;  // the bytes of the next piece will be the last
@@ -176,21 +216,38 @@ bool PayloadDecoder::CarriesWrapper() const {
 }
 
 PayloadDecoder::End PayloadDecoder::Finish() {
-  if (state_ == State::Bad) return {LinkDecodeStatus::BadPayload, 0, 0};
+  using Kind = FailureDetail::Kind;
+  if (state_ == State::Bad) {
+    const std::string_view kept(foreign_.data(), foreignKept_);
+    const std::size_t length = Utf8SequenceLength(kept, 0);
+    return {
+        LinkDecodeStatus::BadPayload,
+        0,
+        0,
+        {.kind = Kind::ForeignCharacter, .found = kept.substr(0, std::max<std::size_t>(length, 1))},
+        failedAt_};
+  }
   // The "=" that the encoder writes before a site tag, after text already whole.
   if (state_ == State::Tag && carried_ == 1 && carry_[0] == '=') {
     carried_ = 0;
     --textLength_;
   }
   if (carried_ > 0) {
-    if (!padMissing_ || carried_ == 1) return {LinkDecodeStatus::BadPayload, 0, 0};
+    if (!padMissing_ || carried_ == 1) {
+      const Kind kind = padMissing_ ? Kind::OneOverGroups : Kind::UnevenLength;
+      return {LinkDecodeStatus::BadPayload, 0, 0, {.kind = kind, .length = textLength_}};
+    }
     std::fill(carry_.begin() + static_cast<std::ptrdiff_t>(carried_), carry_.end(), '=');
     DecodeGroups({carry_.data(), carry_.size()});
     carried_ = 0;
   }
-  const LinkDecodeStatus status =
-      CarriesWrapper() ? LinkDecodeStatus::Decoded : LinkDecodeStatus::WrongScheme;
-  return {status, decoded_, textLength_};
+  if (!CarriesWrapper()) {
+    return {LinkDecodeStatus::WrongScheme,
+            decoded_,
+            textLength_,
+            {.kind = Kind::MissingWrapper, .scheme = &scheme_}};
+  }
+  return {LinkDecodeStatus::Decoded, decoded_, textLength_};
 }
 
 }  // namespace linkcoder

@@ -69,6 +69,10 @@ class PayloadDecoder {
     LinkDecodeStatus status;
     std::size_t decoded;     // bytes the text decodes to, wrapper and all
     std::size_t textLength;  // characters of the text, a multiple of 4 (less any padding added)
+    // Why it does not decode: its kind, length, scheme and what was found;
+    // its place is for the caller to say, from `failedAt`.
+    FailureDetail detail = {};
+    std::size_t failedAt = 0;  // ForeignCharacter: the payload's bytes before it
   };
   // Ends the payload. When Decoded, the address is the decoded bytes less the
   // wrapper at each end.
@@ -76,6 +80,8 @@ class PayloadDecoder {
 
  private:
   void TakeText(std::string_view text);
+  // Fails the payload at `at` in `piece`, which holds what it cannot.
+  void Refuse(std::string_view piece, std::size_t at);
   void DecodeGroups(std::string_view groups);
   void Decode(std::string_view groups);
   void NoteDecoded(std::string_view bytes);
@@ -90,7 +96,12 @@ class PayloadDecoder {
   State state_ = State::Text;
   std::array<char, 4> carry_{};  // text short of a whole group
   std::size_t carried_ = 0;
+  std::size_t fed_ = 0;  // bytes before the piece at hand
   std::size_t textLength_ = 0;
+  std::size_t failedAt_ = 0;
+  // The character that failed it: the bytes of one in UTF-8 at most.
+  std::array<char, 4> foreign_{};
+  std::size_t foreignKept_ = 0;
   std::size_t decoded_ = 0;
   // The first and the last bytes decoded, enough for the wrapper.
   std::array<char, kLongestWrapper> head_{};
@@ -107,12 +118,23 @@ class PayloadDecoder {
 // it leaves is matched (kBase64AlphabetBytes).
 bool IsAlphabetOnly(std::string_view text, char* scratch);
 
-// The payload of `link`: all after the scheme's payload start.
+// The payload of `link`: all after the scheme's payload start; and what is before it.
 std::string_view PayloadOf(const LinkScheme& scheme, std::string_view link);
+std::string_view BeforePayloadOf(const LinkScheme& scheme, std::string_view link);
 
 // The message for a decode of `scheme` that ended so; none when Decoded.
 std::string_view MessageFor(const LinkScheme& scheme, LinkDecodeStatus status);
-LinkDecodeResult Refusal(const LinkScheme& scheme, LinkDecodeStatus status);
+LinkDecodeResult Refusal(const LinkScheme& scheme, LinkDecodeStatus status,
+                         FailureDetail detail = {});
+
+// Why `link` does not start as a link of `asked`: it is one of another scheme,
+// or nothing is said.
+FailureDetail WrongStartOf(const LinkScheme& asked, std::string_view link);
+
+// The detail of a payload of `scheme` that ended so, its place counted in a
+// link whose first bytes are `head` (kLinkHeadBytes of them, or all it has).
+FailureDetail PlacedFailure(const LinkScheme& scheme, const PayloadDecoder::End& end,
+                            std::string_view head);
 // The refusal of a link whose scheme none is.
 LinkDecodeResult UnknownScheme();
 

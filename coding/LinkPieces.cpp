@@ -216,13 +216,15 @@ PiecesDecoded DecodeLinkInPieces(const LinkScheme* scheme, PrefixCase prefixCase
   if (scheme == nullptr) scheme = FindLinkScheme(head);
   if (scheme == nullptr) return {LinkDecodeStatus::WrongScheme, nullptr, false};
   if (!StartsAsLinkOf(*scheme, head, prefixCase)) {
-    return {LinkDecodeStatus::WrongScheme, scheme, false};
+    return {LinkDecodeStatus::WrongScheme, scheme, false, WrongStartOf(*scheme, head)};
   }
   const std::uint64_t payloadStart = std::min<std::uint64_t>(source.size, scheme->payloadStart);
   const PayloadText text{source, payloadStart, source.size - payloadStart};
   const std::size_t piece = PieceLength(text.size, sizes, 4);
   const PayloadDecoder::End end = CheckPayload(*scheme, text, piece, runner);
-  if (end.status != LinkDecodeStatus::Decoded) return {end.status, scheme, false};
+  if (end.status != LinkDecodeStatus::Decoded) {
+    return {end.status, scheme, false, PlacedFailure(*scheme, end, head)};
+  }
 
   const AddressRun run = AddressOf(*scheme, end);
   const std::size_t count = PieceCount(end.textLength, piece);

@@ -69,7 +69,7 @@ void LinkDecoder::Start() {
   if (scheme_ == nullptr) {
     refusal_ = UnknownScheme();
   } else if (!StartsAsLinkOf(*scheme_, head_, prefixCase_)) {
-    refusal_ = Refusal(*scheme_, LinkDecodeStatus::WrongScheme);
+    refusal_ = Refusal(*scheme_, LinkDecodeStatus::WrongScheme, WrongStartOf(*scheme_, head_));
   } else {
     payload_ =
         std::make_unique<PayloadDecoder>(*scheme_, false, PayloadDecoder::Work::Decode, decoded_);
@@ -91,7 +91,7 @@ LinkDecoder::Outcome LinkDecoder::Finish() {
   if (refusal_) return {*refusal_, scheme_, 0, 0};
   const PayloadDecoder::End end = payload_->Finish();
   if (end.status != LinkDecodeStatus::Decoded) {
-    return {Refusal(*scheme_, end.status), scheme_, 0, 0};
+    return {Refusal(*scheme_, end.status, PlacedFailure(*scheme_, end, head_)), scheme_, 0, 0};
   }
   const AddressRun run = AddressOf(*scheme_, end);
   return {{LinkDecodeStatus::Decoded, {}, {}}, scheme_, run.start, run.size};

@@ -5,6 +5,10 @@
 #include <linkcoder/WildLink.h>
 
 #include <array>
+#include <vector>
+
+#include "LinkRun.h"
+#include "WildReading.h"
 
 namespace linkcoder {
 namespace {
@@ -27,12 +31,6 @@ std::size_t SpaceLength(std::string_view text, bool atEnd) {
     if (atEnd ? text.ends_with(space) : text.starts_with(space)) return space.size();
   }
   return 0;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (const std::size_t space = SpaceLength(text, false)) text.remove_prefix(space);
-  while (const std::size_t space = SpaceLength(text, true)) text.remove_suffix(space);
-  return text;
 }
 
 // What the escape at the start of `text` stands for, and its length; 0 for none.
@@ -89,7 +87,15 @@ std::size_t ReadingAt(std::string_view rest, char& read) {
   return 0;
 }
 
+std::string_view Trimmed(std::string_view text) {
+  while (const std::size_t space = SpaceLength(text, false)) text.remove_prefix(space);
+  while (const std::size_t space = SpaceLength(text, true)) text.remove_suffix(space);
+  return text;
+}
+
 }  // namespace
+
+std::string_view WithoutSpaceAround(std::string_view text) { return Trimmed(text); }
 
 std::string_view ReadWildLink(std::string_view text, std::string& room) {
   text = Trimmed(text);
@@ -122,6 +128,44 @@ std::string_view ReadWildLink(std::string_view text, std::string& room) {
     }
   }
   return room;
+}
+
+std::size_t WildLinkOrigin(std::string_view text, std::size_t readOffset) {
+  const std::string_view trimmed = WithoutSpaceAround(text);
+  // Each byte of a link percent-encoded whole, once decoded, comes from its
+  // escape or from itself.
+  std::vector<std::size_t> origins;
+  std::string whole;
+  std::string_view read = trimmed;
+  if (IsPercentEncodedLink(trimmed)) {
+    for (std::size_t at = 0; at < trimmed.size();) {
+      origins.push_back(at);
+      if (StartsWithPercentEscape(trimmed.substr(at))) {
+        whole.push_back(static_cast<char>(HexDigitValue(trimmed[at + 1]) * 16 +
+                                          HexDigitValue(trimmed[at + 2])));
+        at += 3;
+      } else {
+        whole.push_back(trimmed[at++]);
+      }
+    }
+    read = whole;
+  }
+  std::size_t at = 0;
+  char unused = 0;
+  for (std::size_t count = 0; count < readOffset && at < read.size(); ++count) {
+    const std::size_t length = ReadingAt(read.substr(at), unused);
+    at += length == 0 ? 1 : length;
+  }
+  const std::size_t inTrimmed = origins.empty()       ? at
+                                : at < origins.size() ? origins[at]
+                                                      : trimmed.size();
+  return static_cast<std::size_t>(trimmed.data() - text.data()) + inTrimmed;
+}
+
+bool IsOneLink(std::string_view text) {
+  text = WithoutSpaceAround(text);
+  const std::optional<LinkStart> start = LinkStartOf(text);
+  return start && ReadWholeRun(text, *start).end == text.size();
 }
 
 }  // namespace linkcoder

@@ -1,11 +1,16 @@
+#include <linkcoder/LinkFinder.h>
 #include <linkcoder/WildLink.h>
 #include <linkcoder/link_schemes.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "LinkPayload.h"
+#include "LinkRun.h"
+#include "TextCharacter.h"
+#include "WildReading.h"
 #include "WrappedAddress.h"
 
 namespace linkcoder {
@@ -42,38 +47,110 @@ std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {
   return link;
 }
 
-DecodedLink DecodeLinkInto(const LinkScheme* scheme, std::string_view link, LinkReading reading,
+namespace {
+
+// What was found where the payload of `given`, read as `link`, fails.
+FailureDetail FailureIn(std::string_view given, std::string_view link, bool wild,
+                        const LinkScheme& scheme, const PayloadDecoder::End& end) {
+  if (end.status == LinkDecodeStatus::BadPayload) {
+    // A link cut short of its end is said to be cut, not that a character
+    // is no Base64; one that a line break cuts only where no join could
+    // make it whole.
+    const std::string_view text = wild ? WithoutSpaceAround(given) : given;
+    if (const std::optional<LinkStart> start = LinkStartOf(text)) {
+      const RunEnding how = ReadWholeRun(text, *start).how;
+      const bool cut = how.kind == RunEnding::Kind::Cut ||
+                       (how.kind == RunEnding::Kind::LineBreak && scheme.wrapperHead.empty());
+      if (cut) {
+        const std::size_t at =
+            static_cast<std::size_t>(text.data() - given.data()) + ReadWholeRun(text, *start).end;
+        return {
+            .kind = how.cut, .place = PlaceOf(given, at), .found = given.substr(at, how.length)};
+      }
+    }
+  }
+  FailureDetail detail = end.detail;
+  if (detail.kind == FailureDetail::Kind::ForeignCharacter) {
+    const std::size_t read = BeforePayloadOf(scheme, link).size() + end.failedAt;
+    const std::size_t at = wild ? WildLinkOrigin(given, read) : read;
+    detail.place = PlaceOf(given, at);
+  }
+  return detail;
+}
+
+}  // namespace
+
+DecodedLink DecodeLinkInto(const LinkScheme* scheme, std::string_view given, LinkReading reading,
                            LinkRoom& room) {
   const bool wild = reading == LinkReading::Wild;
-  if (wild) link = ReadWildLink(link, room.link);
+  const std::string_view link = wild ? ReadWildLink(given, room.link) : given;
   if (scheme == nullptr) scheme = FindLinkScheme(link);
   if (scheme == nullptr) {
     return {LinkDecodeStatus::WrongScheme, UnknownSchemeMessage, nullptr, link, {}};
   }
   room.address.clear();
   if (!StartsAsLinkOf(*scheme, link, wild ? PrefixCase::Any : PrefixCase::Exact)) {
-    return {LinkDecodeStatus::WrongScheme, scheme->wrongSchemeMessage, scheme, link, {}};
+    return {.status = LinkDecodeStatus::WrongScheme,
+            .message = scheme->wrongSchemeMessage,
+            .scheme = scheme,
+            .link = link,
+            .detail = WrongStartOf(*scheme, link)};
   }
   PayloadDecoder payload(*scheme, wild, PayloadDecoder::Work::Decode, room.address);
   payload.Feed(PayloadOf(*scheme, link));
   const PayloadDecoder::End end = payload.Finish();
   if (end.status != LinkDecodeStatus::Decoded) {
-    return {end.status, MessageFor(*scheme, end.status), scheme, link, {}};
+    return {.status = end.status,
+            .message = MessageFor(*scheme, end.status),
+            .scheme = scheme,
+            .link = link,
+            .detail = FailureIn(given, link, wild, *scheme, end)};
   }
   const AddressRun run = AddressOf(*scheme, end);
   return {end.status, {}, scheme, link, std::string_view(room.address).substr(run.start, run.size)};
 }
 
+DecodedLink DecodeFoundLink(const FoundLink& found, const LinkScheme* asked, LinkRoom& room) {
+  using Kind = FailureDetail::Kind;
+  if (asked != nullptr && found.scheme != asked) {
+    return {.status = LinkDecodeStatus::WrongScheme,
+            .message = asked->wrongSchemeMessage,
+            .scheme = asked,
+            .link = found.text,
+            .detail = {.kind = Kind::OtherScheme, .scheme = found.scheme}};
+  }
+  const auto refused = [&found](FailureDetail detail) {
+    return DecodedLink{.status = LinkDecodeStatus::BadPayload,
+                       .message = BadPayloadMessage,
+                       .scheme = found.scheme,
+                       .link = found.text,
+                       .detail = std::move(detail)};
+  };
+  if (found.tooLong) return refused({.kind = Kind::TooLong});
+  if (found.cut != Kind::None) {
+    return refused(
+        {.kind = found.cut, .place = PlaceOf(found.text, found.text.size()), .found = found.cutBy});
+  }
+  if (!found.joined) return DecodeLinkInto(found.scheme, found.text, LinkReading::Wild, room);
+  room.joined.clear();
+  for (const char c : found.text) {
+    if (c != '\r' && c != '\n') room.joined.push_back(c);
+  }
+  return DecodeLinkInto(found.scheme, room.joined, LinkReading::Wild, room);
+}
+
 LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link, LinkReading reading) {
   LinkRoom room;
-  const DecodedLink decoded = DecodeLinkInto(&scheme, link, reading, room);
-  return {decoded.status, std::string(decoded.address), decoded.message};
+  DecodedLink decoded = DecodeLinkInto(&scheme, link, reading, room);
+  return {decoded.status, std::string(decoded.address), decoded.message, std::move(decoded.detail)};
 }
 
 LinkDecodeResult ConvertLink(const LinkScheme& to, std::string_view link) {
   LinkRoom room;
   const DecodedLink decoded = DecodeLinkInto(nullptr, link, LinkReading::Wild, room);
-  if (decoded.status != LinkDecodeStatus::Decoded) return {decoded.status, {}, decoded.message};
+  if (decoded.status != LinkDecodeStatus::Decoded) {
+    return {decoded.status, {}, decoded.message, decoded.detail};
+  }
   return {LinkDecodeStatus::Decoded, EncodeLink(to, decoded.address), {}};
 }
 

@@ -9,8 +9,6 @@
 
 #include <functional>
 
-#include "FailureDetail.h"
-
 namespace linkcoder::form {
 namespace {
 
@@ -19,21 +17,6 @@ void ForEachLink(std::string_view text, const LinkFinder::Sink& sink) {
   LinkFinder finder(sink);
   finder.Feed(text);
   finder.Finish();
-}
-
-// Whether `text`, white space around it dropped, is one link and nothing else.
-bool IsOneLink(std::string_view text) {
-  std::string room;
-  const std::string_view link = ReadWildLink(text, room);
-  if (FindLinkScheme(link) == nullptr) return false;
-  int found = 0;
-  bool whole = false;
-  ForEachLink(link, [&](const FoundLink& each) {
-    // One too long to be held runs on from its prefix; the decoder reads it whole.
-    whole = ++found == 1 && each.line == 1 && each.column == 1 &&
-            (each.tooLong || each.text.size() == link.size());
-  });
-  return found == 1 && whole;
 }
 
 // An address on a line of its own.
@@ -54,20 +37,12 @@ DecodedInput FoundLinks(const LinkScheme& scheme, std::string_view input) {
   DecodedInput decoded;
   LinkRoom room;
   ForEachLink(input, [&](const FoundLink& found) {
-    if (found.scheme != &scheme) {
-      decoded.failures.push_back(
-          {found.line, scheme.wrongSchemeMessage, OtherSchemeDetail(*found.scheme)});
-      return;
-    }
-    if (found.tooLong) {
-      decoded.failures.push_back({found.line, BadPayloadMessage, {}});
-      return;
-    }
-    const DecodedLink link = DecodeLinkInto(&scheme, found.text, LinkReading::Wild, room);
+    // Links of other schemes, cut ones and those too long fail with their detail.
+    const DecodedLink link = DecodeFoundLink(found, &scheme, room);
     if (link.status == LinkDecodeStatus::Decoded) {
       decoded.addresses.push_back(OnOneLine(ResultText(link.address)));
     } else {
-      decoded.failures.push_back({found.line, link.message, DetailOf(scheme, link)});
+      decoded.failures.push_back({found.line, link.message, DetailText(link.detail)});
     }
   });
   if (decoded.addresses.empty() && decoded.failures.empty()) {
@@ -87,7 +62,7 @@ DecodedInput DecodeInput(const LinkScheme& scheme, std::string_view input) {
   if (!IsOneLink(input)) return FoundLinks(scheme, input);
   const DecodedLink wild = DecodeLinkInto(&scheme, input, LinkReading::Wild, room);
   if (wild.status == LinkDecodeStatus::Decoded) return {{ResultText(wild.address)}, {}};
-  return {{}, {{0, wild.message, DetailOf(scheme, wild)}}};
+  return {{}, {{0, wild.message, DetailText(wild.detail)}}};
 }
 
 const LinkScheme* FirstLinkScheme(std::string_view input) {

@@ -1,6 +1,7 @@
 // Decoding any input with any scheme, or as found in the wild, never throws,
 // fails only as the scheme says, and gives the same address whole, in pieces
-// of any size, or streamed.
+// of any size, or streamed; a failure's detail fits its status, says a place
+// within the link, and is the same in pieces and streamed.
 #include <linkcoder/WildLink.h>
 #include <linkcoder/link_schemes.h>
 
@@ -10,8 +11,48 @@
 
 #include "FuzzCheck.h"
 
+using linkcoder::FailureDetail;
 using linkcoder::LinkDecodeStatus;
 using linkcoder::PrefixCase;
+
+namespace {
+
+const char* Untranslated(const char* english) { return english; }
+
+// The detail of a decode of `link`, read as `read`, that ended with `status`
+// says what fits it.
+void CheckDetail(LinkDecodeStatus status, const FailureDetail& detail, std::string_view link,
+                 std::string_view read) {
+  using Kind = FailureDetail::Kind;
+  switch (detail.kind) {
+    case Kind::None:
+      FUZZ_CHECK(status != LinkDecodeStatus::BadPayload);
+      return;
+    case Kind::MissingWrapper:
+    case Kind::OtherScheme:
+      FUZZ_CHECK(status == LinkDecodeStatus::WrongScheme && detail.scheme != nullptr);
+      break;
+    case Kind::ForeignCharacter:
+    case Kind::CutByCharacter:
+    case Kind::CutByEllipsis:
+    case Kind::CutByLineBreak:
+      FUZZ_CHECK(status == LinkDecodeStatus::BadPayload);
+      FUZZ_CHECK(detail.place >= 1 && detail.place <= link.size());
+      FUZZ_CHECK(!detail.found.empty());
+      FUZZ_CHECK(link.find(detail.found.View()) != std::string_view::npos ||
+                 read.find(detail.found.View()) != std::string_view::npos);
+      break;
+    case Kind::UnevenLength:
+    case Kind::OneOverGroups:
+    case Kind::TooLong:
+      FUZZ_CHECK(status == LinkDecodeStatus::BadPayload);
+      break;
+  }
+  FUZZ_CHECK(!linkcoder::DetailText(detail).empty());
+  FUZZ_CHECK(!linkcoder::DetailText(detail, Untranslated).empty());
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -28,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       room);
   FUZZ_CHECK(whole.message.empty() == (whole.status == LinkDecodeStatus::Decoded));
   if (whole.status != LinkDecodeStatus::Decoded) FUZZ_CHECK(whole.address.empty());
+  CheckDetail(whole.status, whole.detail, link, whole.link);
   // At most three bytes for every four payload characters, padding added.
   FUZZ_CHECK(whole.address.size() <= (whole.link.size() + 3) / 4 * 3);
   if (named != nullptr) {
@@ -62,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const linkcoder::LinkDecoder::Outcome streamed = decoder.Finish();
   FUZZ_CHECK(streamed.result.status == inPieces.status);
   FUZZ_CHECK(streamed.scheme == inPieces.scheme);
+  FUZZ_CHECK(streamed.result.detail == inPieces.detail);
+  CheckDetail(inPieces.status, inPieces.detail, link, link);
   if (inPieces.status == LinkDecodeStatus::Decoded) {
     FUZZ_CHECK(held.substr(streamed.addressStart, streamed.addressSize) == pieces);
   }

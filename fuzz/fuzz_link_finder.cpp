@@ -1,8 +1,11 @@
 // Finding links in any text gives the same links however the text is cut into
 // pieces; each starts with a link prefix, where its line and column say, after
-// the link before it, and holds nothing a link cannot hold.
+// the link before it, and holds nothing a link cannot hold. A whole link that
+// a cut is put after is found cut, and a cut one never decodes; a text read as
+// one link is the one link the finder finds in it, decoded alike.
 #include <linkcoder/LinkFinder.h>
 #include <linkcoder/LinkScanner.h>
+#include <linkcoder/WildLink.h>
 #include <linkcoder/link_schemes.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "WildReading.h"
 
 namespace {
 
@@ -48,7 +52,7 @@ std::size_t OffsetOf(std::string_view text, const FoundLink& link) {
 bool IsLinkByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
          c == '/' || c == '=' || c == '&' || c == '-' || c == '_' || c == '%' || c == ';' ||
-         c == '\\';
+         c == '\\' || c == '\r' || c == '\n';
 }
 
 // How long the separator after the scheme's name is, in any of its forms; 0
@@ -59,6 +63,12 @@ std::size_t SeparatorLength(std::string_view rest) {
   }
   return 0;
 }
+
+// What cuts a link when Base64 follows it; "QUFB=" is put after it, which
+// no scheme name can start.
+constexpr std::string_view kCuts[] = {"\u200B", "&shy;",    "&#8203;", "%E2%80%8B", "<wbr>",
+                                      "!",      "\u00AD",   "…",       "...",       "\\u200b",
+                                      ".",      "\xA1\xAD", "\u2060",  "#"};
 
 std::vector<FoundLink> Scan(std::string_view text, std::size_t pieceSize) {
   std::vector<FoundLink> links;
@@ -99,13 +109,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t offset = OffsetOf(text, link);
     FUZZ_CHECK(offset >= previousEnd);
     FUZZ_CHECK(text.substr(offset, prefixLength) == link.text.substr(0, prefixLength));
-    // The link is the bytes it was found as.
+    // The link is the bytes it was found as; only a joined one holds line breaks.
+    const std::size_t end = offset + link.text.size();
     if (!link.tooLong) FUZZ_CHECK(text.substr(offset, link.text.size()) == link.text);
-    previousEnd = offset + link.text.size();
+    FUZZ_CHECK(link.joined == (link.text.find_first_of("\r\n") != std::string::npos));
+    FUZZ_CHECK(!link.joined || !scheme->wrapperHead.empty());
+    previousEnd = end;
     linkcoder::LinkRoom room;
-    const linkcoder::DecodedLink decoded =
-        linkcoder::DecodeLinkInto(scheme, link.text, linkcoder::LinkReading::Wild, room);
+    const linkcoder::DecodedLink decoded = linkcoder::DecodeFoundLink(link, nullptr, room);
     FUZZ_CHECK(decoded.scheme == scheme);
+    if (link.cut != linkcoder::FailureDetail::Kind::None || link.tooLong) {
+      FUZZ_CHECK(decoded.status != linkcoder::LinkDecodeStatus::Decoded);
+    }
+    // A cut put after a whole link, and Base64 after it: found cut. After a
+    // site tag the address is whole whatever follows.
+    const bool inTag = scheme->siteTag && (link.text.find('&') != std::string::npos ||
+                                           Lowered(link.text).find("%26") != std::string::npos);
+    if (!link.tooLong && link.cut == linkcoder::FailureDetail::Kind::None && !inTag) {
+      const std::string_view cut = kCuts[link.text.size() % std::size(kCuts)];
+      const std::string wrecked =
+          std::string(text.substr(0, end)).append(cut).append("QUFB=").append(text.substr(end));
+      const std::vector<FoundLink> again = Find(wrecked, pieceSize);
+      const auto same = std::ranges::find_if(again, [&](const FoundLink& each) {
+        return each.line == link.line && each.column == link.column;
+      });
+      FUZZ_CHECK(same != again.end());
+      FUZZ_CHECK(same->cut != linkcoder::FailureDetail::Kind::None);
+    }
+  }
+
+  // A text read as one link is the link the finder finds in it, decoded alike.
+  if (linkcoder::IsOneLink(text) && links.empty()) {
+    // A prefix alone, which is no link to find, or the check text and what
+    // a run holds, as the design's links are read ("thunderXYZ…").
+    const std::string_view trimmed = linkcoder::WithoutSpaceAround(text);
+    std::string room;
+    const std::string read = Lowered(linkcoder::ReadWildLink(text, room));
+    FUZZ_CHECK(std::ranges::any_of(linkcoder::LinkSchemes, [&](const linkcoder::LinkScheme* each) {
+      return trimmed.starts_with(each->checkText) || read == Lowered(each->linkPrefix);
+    }));
+  } else if (linkcoder::IsOneLink(text)) {
+    const FoundLink& only = links.front();
+    FUZZ_CHECK(only.cut == linkcoder::FailureDetail::Kind::None);
+    linkcoder::LinkRoom foundRoom;
+    linkcoder::LinkRoom wholeRoom;
+    const linkcoder::DecodedLink found = linkcoder::DecodeFoundLink(only, nullptr, foundRoom);
+    const linkcoder::DecodedLink whole =
+        linkcoder::DecodeLinkInto(nullptr, text, linkcoder::LinkReading::Wild, wholeRoom);
+    if (!only.tooLong) {
+      FUZZ_CHECK(found.status == whole.status);
+      FUZZ_CHECK(found.address == whole.address);
+    }
   }
   return 0;
 }

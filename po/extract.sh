@@ -7,4 +7,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=N_ --keyword=TrPlural:1,2 \
   --add-comments=TRANSLATORS: --add-location=file --package-name=linkcoder-cli \
-  --msgid-bugs-address=linkcoder@quorvin.example --output="$1" cli/*.cpp
+  --msgid-bugs-address=linkcoder@quorvin.example --output="$1" cli/*.cpp coding/LinkFailure.cpp

@@ -17,7 +17,7 @@ ScannedLink ScanReader::Read(const FoundLink& link) {
       .download = nullptr,
   };
   if (link.tooLong) return scanned;
-  scanned.decoded = DecodeLinkInto(link.scheme, link.text, LinkReading::Wild, room_);
+  scanned.decoded = DecodeFoundLink(link, nullptr, room_);
   if (scanned.decoded.status != LinkDecodeStatus::Decoded) {
     scanned.status = ScanStatus::Failed;
     return scanned;

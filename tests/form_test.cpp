@@ -81,10 +81,14 @@ const PressCase kPressCases[] = {
     // No link at all: the wrong-scheme message as the design has it.
     {Thunder, u"请输入你要加密或者解密的下载\r\n链\r\n", u"", Says(u"你输入的不是迅雷链！")},
     {QQ, u"", u"", Says(u"你输入的不是QQ旋风链！")},
-    {QQ, u"qqdl://Y", u"", Says(u"请确认你输入的没有空格！")},
-    // A failed link among others names its line.
+    {QQ, u"qqdl://Y", u"",
+     Says(u"请确认你输入的没有空格！", u"链接内容有 1 个字符，比 4 的倍数多一个：少了或多了字符")},
+    // A failed link among others names its line, and what was found.
     {Thunder, kLink1 + u"\n\nthunder://QUFhYmNa", u"http://x/1.zip",
-     Says(u"你输入的不是迅雷链！", u"第 3 行：你输入的不是迅雷链！")},
+     Says(u"你输入的不是迅雷链！", u"第 3 行：解码后缺少标记 AA…ZZ")},
+    // A link cut short is no address, and the message says where it is cut.
+    {QQ, u"下载：qqdl://aHR0cDovL2RsLmV4YW1wbGUuY29\u200BtL3NldHVwLmV4ZQ== 试试", u"",
+     Says(u"请确认你输入的没有空格！", u"第 1 行：链接在第 35 个字符处被 U+200B 截断")},
 };
 
 TEST(FormPress, GivesTheOutputAndTheMessageOfEachButton) {

@@ -27,6 +27,13 @@ LinkDecodeResult BadPayload() {
   return {LinkDecodeStatus::BadPayload, {}, "请确认你输入的没有空格！"};
 }
 
+// The outcome less its detail: the tables of outcomes hold what a decode
+// gives, those of details what it says beyond its message.
+LinkDecodeResult WithoutDetail(LinkDecodeResult result) {
+  result.detail = {};
+  return result;
+}
+
 }  // namespace
 
 namespace cases {
@@ -234,6 +241,140 @@ const std::vector<std::string> kExactRefusedCases = {
     "thunder://QUFhYmNaWg", " thunder://QUFhYmNaWg==", "thunder://QUFhYmNaWg%3D%3D",
     "qqdl://Pj4-Pw==", "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=%26tornave"};
 
+// "http://dl.example.com/setup.exe" in Base64, cut where its first part
+// decodes to "http://dl.example.co".
+const std::string kCutHead = "aHR0cDovL2RsLmV4YW1wbGUuY29";
+const std::string kCutTail = "tL3NldHVwLmV4ZQ==";
+
+using Kind = FailureDetail::Kind;
+constexpr LinkDecodeStatus kBad = LinkDecodeStatus::BadPayload;
+constexpr LinkDecodeStatus kWrong = LinkDecodeStatus::WrongScheme;
+
+// What a failed decode says after its message, and how the window shows it.
+struct DetailCase {
+  const LinkScheme* scheme;  // checked exactly; nullptr: read in the wild, its scheme found
+  std::string link;
+  LinkDecodeStatus status;
+  FailureDetail detail;
+  std::string shown;
+};
+
+const std::vector<DetailCase> kDetailCases = {
+    {&Thunder,
+     "thunder://QUFodHR!",
+     kBad,
+     {Kind::ForeignCharacter, 18, 0, nullptr, "!"},
+     "第 18 个字符 “!” 不属于 Base64"},
+    {&Thunder,
+     "thunder://QUFodHRw!!!",
+     kBad,
+     {Kind::ForeignCharacter, 19, 0, nullptr, "!"},
+     "第 19 个字符 “!” 不属于 Base64"},
+    {&Thunder,
+     "thunder://QUFhYmNaWg== ",
+     kBad,
+     {Kind::ForeignCharacter, 23, 0, nullptr, " "},
+     "第 23 个字符 空格 不属于 Base64"},
+    // A line break that a join would mend is no cut, but no Base64 either.
+    {&Thunder,
+     "thunder://QUFhYmNa\r\nWg==",
+     kBad,
+     {Kind::ForeignCharacter, 19, 0, nullptr, "\r"},
+     "第 19 个字符 换行符 不属于 Base64"},
+    {&QQXuanfeng,
+     "qqdl://YW中",
+     kBad,
+     {Kind::ForeignCharacter, 10, 0, nullptr, "中"},
+     "第 10 个字符 “中” 不属于 Base64"},
+    {&QQXuanfeng,
+     "qqdl://YW\xFF",
+     kBad,
+     {Kind::ForeignCharacter, 10, 0, nullptr, "\xFF"},
+     "第 10 个字符 0xFF 不属于 Base64"},
+    {&QQXuanfeng,
+     "qqdl://YW\tJ",
+     kBad,
+     {Kind::ForeignCharacter, 10, 0, nullptr, "\t"},
+     "第 10 个字符 制表符 不属于 Base64"},
+    {&FlashGet,
+     std::string(kFlashGetA) + "&a b",
+     kBad,
+     {Kind::ForeignCharacter, kFlashGetA.size() + 3, 0, nullptr, " "},
+     "第 " + std::to_string(kFlashGetA.size() + 3) + " 个字符 空格 不属于 Base64"},
+    {&QQXuanfeng,
+     "qqdl://YWJ",
+     kBad,
+     {Kind::UnevenLength, 0, 3},
+     "链接内容有 3 个字符，不是 4 的倍数"},
+    {nullptr,
+     "thunder://QUFhYmNaWgAAA",
+     kBad,
+     {Kind::OneOverGroups, 0, 13},
+     "链接内容有 13 个字符，比 4 的倍数多一个：少了或多了字符"},
+    {&Thunder,
+     "thunder://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==",
+     kWrong,
+     {Kind::MissingWrapper, 0, 0, &Thunder},
+     "解码后缺少标记 AA…ZZ"},
+    {nullptr,
+     "flashget://aHR0cDovLzEyNy4wLjAuMS9hLnppcA==&tornave",
+     kWrong,
+     {Kind::MissingWrapper, 0, 0, &FlashGet},
+     "解码后缺少标记 [FLASHGET]…[FLASHGET]"},
+    {&Thunder, "qqdl://YWJj", kWrong, {Kind::OtherScheme, 0, 0, &QQXuanfeng}, "这是 QQ旋风 链接"},
+    {&QQXuanfeng,
+     "FLASHGET://QQ==",
+     kWrong,
+     {Kind::OtherScheme, 0, 0, &FlashGet},
+     "这是 快车 链接"},
+    {&FlashGet, "thunderXYZQUFh", kWrong, {Kind::OtherScheme, 0, 0, &Thunder}, "这是 迅雷 链接"},
+    // The scheme's own link in another case, and no link at all: nothing more to say.
+    {&Thunder, "Thunder://QUFhYmNaWg==", kWrong, {}, ""},
+    {nullptr, "http://example.com/", kWrong, {}, ""},
+    // Cut links, read in the wild or exactly: where, and by what.
+    {nullptr,
+     "qqdl://" + kCutHead + "\u200B" + kCutTail,
+     kBad,
+     {Kind::CutByCharacter, 35, 0, nullptr, "\u200B"},
+     "链接在第 35 个字符处被 U+200B 截断"},
+    {nullptr,
+     " qqdl://" + kCutHead + "&shy;" + kCutTail,
+     kBad,
+     {Kind::CutByCharacter, 36, 0, nullptr, "&shy;"},
+     "链接在第 36 个字符处被 “&shy;” 截断"},
+    {&QQXuanfeng,
+     "qqdl://" + kCutHead + "<wbr>" + kCutTail,
+     kBad,
+     {Kind::CutByCharacter, 35, 0, nullptr, "<wbr>"},
+     "链接在第 35 个字符处被 “<wbr>” 截断"},
+    {nullptr,
+     "qqdl://" + kCutHead + "!" + kCutTail,
+     kBad,
+     {Kind::CutByCharacter, 35, 0, nullptr, "!"},
+     "链接在第 35 个字符处被 “!” 截断"},
+    {nullptr,
+     "qqdl://" + kCutHead + "…",
+     kBad,
+     {Kind::CutByEllipsis, 35, 0, nullptr, "…"},
+     "链接从第 35 个字符起被 “…” 省略"},
+    {nullptr,
+     "qqdl://" + kCutHead + "\n" + kCutTail,
+     kBad,
+     {Kind::CutByLineBreak, 35, 0, nullptr, "\n"},
+     "链接在第 35 个字符处被换行截断"},
+    // The place in the link as given, escapes and wide spaces each what they are.
+    {nullptr,
+     "qqdl%3A%2F%2FYW%21J",
+     kBad,
+     {Kind::ForeignCharacter, 16, 0, nullptr, "!"},
+     "第 16 个字符 “!” 不属于 Base64"},
+    {nullptr,
+     "\u3000 qqdl://YW&amp;J",
+     kBad,
+     {Kind::ForeignCharacter, 12, 0, nullptr, "&"},
+     "第 12 个字符 “&” 不属于 Base64"},
+};
+
 }  // namespace cases
 
 namespace {
@@ -248,21 +389,22 @@ TEST(EncodeLink, JoinsPrefixBase64OfTheWrappedAddressAndTail) {
 
 TEST(DecodeLink, ChecksThePrefixDecodesThePayloadAndCutsTheMarkers) {
   for (const DecodeCase& c : kDecodeCases) {
-    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.scheme.name << " " << c.link;
+    EXPECT_EQ(WithoutDetail(DecodeLink(c.scheme, c.link)), c.result)
+        << c.scheme.name << " " << c.link;
   }
 }
 
 TEST(DecodeLink, FlashGetDropsASiteTagOfAnyLength) {
   for (const auto& [link, result] : kFlashGetTagCases) {
-    EXPECT_EQ(DecodeLink(FlashGet, link), result) << link;
+    EXPECT_EQ(WithoutDetail(DecodeLink(FlashGet, link)), result) << link;
   }
 }
 
 TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyInTheWildReading) {
   for (const auto& [scheme, link, result] : kAnyCaseCases) {
-    EXPECT_EQ(DecodeLink(scheme, link, LinkReading::Wild), result) << link;
+    EXPECT_EQ(WithoutDetail(DecodeLink(scheme, link, LinkReading::Wild)), result) << link;
     if (!link.starts_with(scheme.checkText)) {
-      EXPECT_EQ(DecodeLink(scheme, link), WrongScheme(scheme)) << link;
+      EXPECT_EQ(WithoutDetail(DecodeLink(scheme, link)), WrongScheme(scheme)) << link;
     }
   }
 }
@@ -271,7 +413,7 @@ TEST(DecodeLink, TakesThePrefixInAnyCaseOnlyInTheWildReading) {
 // never a link of the scheme, and cutting it blindly gave a wrong address.
 TEST(DecodeLink, RefusesAPayloadWithoutTheSchemesWrapper) {
   for (const DecodeCase& c : kWrapperCases) {
-    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << c.link;
+    EXPECT_EQ(WithoutDetail(DecodeLink(c.scheme, c.link)), c.result) << c.link;
   }
 }
 
@@ -279,7 +421,8 @@ TEST(DecodeLink, RefusesAPayloadWithoutTheSchemesWrapper) {
 // length: "=" keeps the coder's own rules.
 TEST(DecodeLink, RefusesAPayloadThatIsNotBase64) {
   for (const DecodeCase& c : kAlphabetCases) {
-    EXPECT_EQ(DecodeLink(c.scheme, c.link), c.result) << testing::PrintToString(c.link);
+    EXPECT_EQ(WithoutDetail(DecodeLink(c.scheme, c.link)), c.result)
+        << testing::PrintToString(c.link);
   }
 }
 
@@ -373,7 +516,7 @@ TEST(LinkDecoder, GivesWhatDecodeLinkGivesHoweverTheLinkIsCut) {
   for (const auto& [link, result] : kFlashGetTagCases) cases.push_back({FlashGet, link, result});
   for (const DecodeCase& c : cases) {
     for (std::size_t piece = 1; piece <= c.link.size() + 1; ++piece) {
-      EXPECT_EQ(DecodeStreamed(&c.scheme, c.link, piece), c.result)
+      EXPECT_EQ(WithoutDetail(DecodeStreamed(&c.scheme, c.link, piece)), c.result)
           << c.scheme.name << " " << c.link << " in pieces of " << piece;
     }
   }
@@ -405,6 +548,42 @@ TEST(LinkDecoder, CarriesABigAddressAcrossPiecesOfAnySize) {
       EXPECT_TRUE(result.bytes == address) << scheme->name << " in pieces of " << piece;
     }
   }
+}
+
+TEST(DecodeLinkInto, SaysWhatWasFoundWhereAfterTheMessage) {
+  LinkRoom room;
+  for (const DetailCase& c : kDetailCases) {
+    const LinkReading reading = c.scheme != nullptr ? LinkReading::Exact : LinkReading::Wild;
+    const DecodedLink decoded = DecodeLinkInto(c.scheme, c.link, reading, room);
+    EXPECT_EQ(decoded.status, c.status) << testing::PrintToString(c.link);
+    EXPECT_EQ(decoded.detail, c.detail) << testing::PrintToString(c.link);
+    EXPECT_EQ(DetailText(decoded.detail), c.shown) << testing::PrintToString(c.link);
+  }
+}
+
+// The decoders of --raw say the same of the links whose whole text they see.
+TEST(DecodeLinkInPieces, SaysWhatDecodeLinkSays) {
+  for (const DetailCase& c : kDetailCases) {
+    if (c.scheme == nullptr || c.detail.kind == Kind::CutByCharacter) continue;
+    const LinkDecodeResult whole = DecodeLink(*c.scheme, c.link);
+    const std::string& link = c.link;
+    const PieceSource source{link.size(), [&link](std::uint64_t at, char* into, std::size_t count) {
+                               link.copy(into, count, static_cast<std::size_t>(at));
+                             }};
+    OneByOne runner;
+    const PiecesDecoded inPieces = DecodeLinkInPieces(c.scheme, PrefixCase::Exact, source, runner,
+                                                      [](std::string_view) {}, {8, 8});
+    EXPECT_EQ(inPieces.status, whole.status) << c.link;
+    EXPECT_EQ(inPieces.detail, whole.detail) << c.link;
+    EXPECT_EQ(DecodeStreamed(c.scheme, c.link, 3), whole) << c.link;
+  }
+}
+
+TEST(DecodeLink, CarriesTheDetailToo) {
+  EXPECT_EQ(DecodeLink(Thunder, "thunder://QUFodHR!").detail,
+            (FailureDetail{Kind::ForeignCharacter, 18, 0, nullptr, "!"}));
+  EXPECT_EQ(ConvertLink(Thunder, "qqdl://YWJ!").detail,
+            (FailureDetail{Kind::ForeignCharacter, 11, 0, nullptr, "!"}));
 }
 
 TEST(FindLinkScheme, TakesTheCheckTextElseThePrefixInAnyCase) {
@@ -462,7 +641,8 @@ TEST(ConvertLink, ReadsTheLinkAsFoundInTheWildAndFailsAsDecodingDoes) {
       {"qqdl://YWJjY", {LinkDecodeStatus::BadPayload, {}, BadPayloadMessage}},
       {"http://example.com/", {LinkDecodeStatus::WrongScheme, {}, UnknownSchemeMessage}},
   };
-  for (const auto& [link, result] : cases) EXPECT_EQ(ConvertLink(QQXuanfeng, link), result) << link;
+  for (const auto& [link, result] : cases)
+    EXPECT_EQ(WithoutDetail(ConvertLink(QQXuanfeng, link)), result) << link;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What decoding a link gives.
 #pragma once
 
+#include <linkcoder/LinkFailure.h>
+
 #include <string>
 #include <string_view>
 
@@ -26,8 +28,9 @@ constexpr std::string_view NameOf(LinkDecodeStatus status) {
 
 struct LinkDecodeResult {
   LinkDecodeStatus status;
-  std::string bytes;         // the address, when Decoded
-  std::string_view message;  // the message to show, when not Decoded (UTF-8)
+  std::string bytes;          // the address, when Decoded
+  std::string_view message;   // the message to show, when not Decoded (UTF-8)
+  FailureDetail detail = {};  // what was found and where, shown after the message
 
   bool operator==(const LinkDecodeResult&) const = default;
 };

@@ -82,6 +82,7 @@ struct PiecesDecoded {
   // BadPayload found while the address was handed on: the link changed after
   // it was checked, and what was handed on is not its address.
   bool changedWhileRead;
+  FailureDetail detail = {};  // what the check found where, when it failed
 };
 
 // DecodeLink of the link that `source` reads, its address handed to `sink` in

@@ -18,17 +18,18 @@ enum class TextEncoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
 inline constexpr std::size_t kEncodingHead = 4096;
 
 // The encoding of a file that starts with `head`: UTF-16 when it starts with
-// a byte-order mark, or when its first kEncodingHead bytes hold a zero in
-// every other byte. None while `head` is shorter and more of the file is to
-// come (`whole` false).
+// a byte-order mark, or when its first kEncodingHead bytes hold at least 8
+// zero bytes, all at one parity (the high halves of its ASCII characters,
+// however much Chinese is between them), and read as UTF-16 with no unpaired
+// surrogate. None while `head` is shorter and more of the file is to come
+// (`whole` false).
 std::optional<TextEncoding> DecideTextEncoding(std::string_view head, bool whole);
 
-// What a UTF-16 unit that is not ASCII stands as in the text a finder reads:
-// a byte no link holds. A file that ends within a unit ends with one.
-inline constexpr char kOtherUnit = '\x80';
-
-// The text a finder reads for whole UTF-16 units: one byte a unit, ASCII as
-// itself and every other unit as kOtherUnit; appended to `units`.
+// The text a finder reads (CharacterReading::Units) for whole UTF-16 units:
+// one byte a unit, ASCII as itself and every other unit as the byte of its
+// class (kOtherUnit and the others, LinkFinder.h), each unit on its own, so
+// that the text is the same however it is cut; appended to `units`. A file
+// that ends within a unit ends with kOtherUnit.
 void AppendUnits(std::string_view bytes, TextEncoding encoding, std::string& units);
 
 // The column in the file's bytes of the character at `column` of the text
@@ -59,7 +60,7 @@ class LinkScanner {
   void FeedDecided(std::string_view bytes);
 
   LinkFinder::Sink sink_;
-  LinkFinder finder_;
+  std::optional<LinkFinder> finder_;  // once the encoding says how it reads
   std::optional<TextEncoding> encoding_;
   std::string head_;   // the file's first bytes, until the encoding is known
   std::string units_;  // UTF-16 as AppendUnits writes it

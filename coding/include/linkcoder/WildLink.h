@@ -17,4 +17,11 @@ namespace linkcoder {
 // `text` itself when nothing else changes, else the link made in `room`.
 std::string_view ReadWildLink(std::string_view text, std::string& room);
 
+// Whether `text` is read as one link: when, after the white space around it
+// that ReadWildLink drops, it starts as a link (a scheme's name in any case
+// and its separator, or its check text) and holds no character outside the
+// link's run (LinkFinder tells what a run holds). Else it is text in which
+// links are found: a chat line, a page, several lines.
+bool IsOneLink(std::string_view text);
+
 }  // namespace linkcoder

@@ -40,20 +40,25 @@ LinkDecodeResult DecodeLink(const LinkScheme& scheme, std::string_view link,
 struct LinkRoom {
   std::string link;     // the link as read, when the reading changes it
   std::string address;  // the decoded payload
+  std::string joined;   // a found link that was wrapped, its line breaks left out
 };
 
 // A link decoded into a LinkRoom. Its views are into the link given or the
 // room, valid until either changes.
 struct DecodedLink {
   LinkDecodeStatus status;
-  std::string_view message;  // the message to show, when not Decoded (UTF-8)
-  const LinkScheme* scheme;  // the link's, when known
-  std::string_view link;     // the link as read
-  std::string_view address;  // when Decoded
+  std::string_view message;       // the message to show, when not Decoded (UTF-8)
+  const LinkScheme* scheme;       // the link's, when known
+  std::string_view link;          // the link as read
+  std::string_view address = {};  // when Decoded
+  FailureDetail detail = {};      // what was found and where, shown after the message
 };
 
 // DecodeLink into `room`; `scheme` nullptr: the one the link starts with, as
-// FindLinkScheme finds it (UnknownSchemeMessage when none).
+// FindLinkScheme finds it (UnknownSchemeMessage when none). A failure's detail
+// says what was found where in `link` as given: a character that is no Base64
+// and its place, a length no Base64 has, the missing wrapper, the scheme the
+// link is of, or where it is cut (what follows its run says it goes on).
 DecodedLink DecodeLinkInto(const LinkScheme* scheme, std::string_view link, LinkReading reading,
                            LinkRoom& room);
 
