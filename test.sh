@@ -30,7 +30,8 @@ cmake -S . -B "$nowindow" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=O
 cmake --build "$nowindow" -j "$(nproc)"
 ctest --test-dir "$nowindow" --output-on-failure -j "$(nproc)" -L nowindow
 
-# The Windows programs on the first build's tables, their tests under wine.
+# The Windows programs on the first build's tables, their tests under wine
+# (about 40 s built anew, 30 s of tests; a wine prefix made once, 10 s).
 windows=${LINKCODER_WINDOWS_BUILD_DIR:-build-windows}
 LINKCODER_NATIVE_BUILD="$build" ./scripts/build-windows.sh "$windows"
 ./scripts/with_wine.sh "$windows/wine" ./scripts/with_window_manager.sh \
