@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# linkcoder-cli's jobs against cat of the same input, all in one hyperfine
-# run (the machine may be shared: each ratio compares medians of the same
-# moments): --raw encode and decode of a 64 MiB file against `cat FILE`,
-# --raw decode of a 256 MiB link through a pipe against `cat | cat`, line
-# mode on a million links (ASCII and GBK addresses) against `cat`, scan of a
-# page with a million links against line-mode decode of the links alone,
-# and 10 M lines that are no links against 10 M links. Outputs go to
-# /dev/null, the failing lines' messages too (joined to standard output, as
-# one file) or to a file. Targets: 1.2, 1.2, 1.3, 4, 4, 1.5, 3.
-# Usage: bench/cli_jobs.sh [BUILD_DIR] [RUNS]   (needs hyperfine and python3; CLI=PROGRAM
+# linkcoder-cli's jobs against what a user compares them with, each pair run
+# in turn (the machine may be shared: each ratio is the median of the ratios
+# of runs of the same moment, bench/paired.py): --raw encode and decode of a
+# 64 MiB file against `cat FILE`, --raw decode of a 256 MiB link through a
+# pipe against `cat | cat`, line mode on a million links (ASCII and GBK
+# addresses) against `cat`, scan of a page with a million links against
+# line-mode decode of the links alone, and 10 M lines that are no links
+# against 10 M links. Outputs go to /dev/null, the failing lines' messages
+# too (joined to standard output, as one file) or to a file. Targets: 1.2,
+# 1.2, 1.3, 4, 4, 1.5, 3, 3.
+# Usage: bench/cli_jobs.sh [BUILD_DIR] [RUNS]   (needs python3; CLI=PROGRAM
 # another linkcoder-cli, BUILD_DIR's bench/scan_inputs still making the page)
 set -euo pipefail
+here=$(dirname "$(realpath "$0")")
 build=$(realpath "${1:-build}")
 runs=${2:-15}
 cli=$(realpath "${CLI:-$build/cli/linkcoder-cli}")
@@ -41,37 +43,22 @@ awk 'BEGIN { for (i = 0; i < 10000000; ++i) print "http://example.com/a.zip" }' 
 "$cli" decode --raw < link | cmp - bytes
 cmp <("$cli" scan page.html) <("$cli" decode < links.txt)
 
-jobs=(
-  "cat bytes" "$cli encode --scheme qqdl --raw < bytes"
-  "cat link" "$cli decode --raw < link"
-  "cat link256 | cat" "cat link256 | $cli decode --raw"
-  "cat ascii.links" "$cli decode < ascii.links"
-  "cat gbk.links" "$cli decode < gbk.links"
-  "$cli decode < links.txt" "$cli scan page.html"
-  "$cli decode < links10m.txt" "$cli decode < nolinks10m.txt 2>&1"
-  "$cli decode < links10m.txt" "$cli decode < nolinks10m.txt 2> messages"
-)
-commands=()
-for job in "${jobs[@]}"; do commands+=("sh -c '$job > /dev/null'"); done
-hyperfine -N -i -w 2 -r "$runs" --export-json times.json "${commands[@]}" > /dev/null
-
-python3 - "${jobs[@]}" <<'PY'
-import json, sys
-medians = [r["median"] for r in json.load(open("times.json"))["results"]]
-names = [
-    ("--raw encode, 64 MiB file, against cat FILE", 1.2),
-    ("--raw decode, 64 MiB file (85 MiB link), against cat FILE", 1.2),
-    ("--raw decode, 256 MiB link through a pipe, against cat | cat", 1.3),
-    ("line decode, 1 M links of ASCII addresses, against cat", 4),
-    ("line decode, 1 M links of GBK addresses, against cat", 4),
-    ("scan of a 105 MiB page, against decode of its 1 M links", 1.5),
-    ("10 M lines that are no links, messages with the results, against 10 M links", 3),
-    ("10 M lines that are no links, messages to a file, against 10 M links", 3),
-]
-print(f"{'job':<78} {'theirs':>8} {'ours':>8} {'ratio':>6} {'target':>6}")
-for index, (name, target) in enumerate(names):
-    theirs, ours = medians[2 * index], medians[2 * index + 1]
-    ratio = ours / theirs
-    print(f"{name:<78} {theirs*1000:6.1f}ms {ours*1000:6.1f}ms {ratio:6.2f} "
-          f"{target:6} {'yes' if ratio <= target else 'no'}")
-PY
+# Each job beside what it is held to, in turn (A: ours, B: theirs).
+o=/dev/null
+"$here/paired.py" "$runs" \
+  "--raw encode, 64 MiB file, against cat FILE" 1.2 \
+  "$cli encode --scheme qqdl --raw < bytes > $o" "cat bytes > $o" \
+  "--raw decode, 64 MiB file (85 MiB link), against cat FILE" 1.2 \
+  "$cli decode --raw < link > $o" "cat link > $o" \
+  "--raw decode, 256 MiB link through a pipe, against cat | cat" 1.3 \
+  "cat link256 | $cli decode --raw > $o" "cat link256 | cat > $o" \
+  "line decode, 1 M links of ASCII addresses, against cat" 4 \
+  "$cli decode < ascii.links > $o" "cat ascii.links > $o" \
+  "line decode, 1 M links of GBK addresses, against cat" 4 \
+  "$cli decode < gbk.links > $o" "cat gbk.links > $o" \
+  "scan of a 105 MiB page, against decode of its 1 M links" 1.5 \
+  "$cli scan page.html > $o" "$cli decode < links.txt > $o" \
+  "10 M lines that are no links, messages joined, against 10 M links" 3 \
+  "$cli decode < nolinks10m.txt > $o 2>&1" "$cli decode < links10m.txt > $o" \
+  "10 M lines that are no links, messages to a file, against 10 M links" 3 \
+  "$cli decode < nolinks10m.txt > $o 2> messages" "$cli decode < links10m.txt > $o"
