@@ -67,7 +67,7 @@ struct PieceSource {
 // A piece and what it is coded to stay in a core's own cache.
 struct PieceSizes {
   std::size_t least = std::size_t{96} << 10;
-  std::size_t most = std::size_t{512} << 10;
+  std::size_t most = std::size_t{256} << 10;
 };
 
 // EncodeLink of the address that `source` reads, the link handed to `sink` in
