@@ -7,8 +7,15 @@ function recordsOf(reply, batch) {
   const fields = reply.split('\x7F');
   const records = [];
   for (let at = 0; at + 7 <= fields.length; at += 7) {
-    const [number, start, end, gives, address, fileName, failure] = fields.slice(at, at + 7);
-    records.push({ sent: batch[number], start: Number(start), end: Number(end), gives, address, fileName, failure });
+    records.push({
+      sent: batch[fields[at]],
+      start: Number(fields[at + 1]),
+      end: Number(fields[at + 2]),
+      gives: fields[at + 3],
+      address: fields[at + 4],
+      fileName: fields[at + 5],
+      failure: fields[at + 6],
+    });
   }
   return records;
 }
