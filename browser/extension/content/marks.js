@@ -19,14 +19,10 @@ const lists = new WeakMap(); // box → the list of its links beside it
 const kLongestShown = 300;
 
 function titleOf({ gives, address, fileName, failure }, link) {
-  const lines =
-    gives === 'f'
-      ? [failure]
-      : gives === 'n'
-        ? ['此链接的真实地址不是下载地址，不会打开', `真实地址：${address}`]
-        : [...(fileName === '' ? [] : [`文件名：${fileName}`]), `真实地址：${address}`];
-  lines.push(`原链接：${link.length > kLongestShown ? `${link.slice(0, kLongestShown)}…` : link}`);
-  return lines.join('\n');
+  const shown = link.length > kLongestShown ? `${link.slice(0, kLongestShown)}…` : link;
+  if (gives === 'f') return `${failure}\n原链接：${shown}`;
+  if (gives === 'n') return `此链接的真实地址不是下载地址，不会打开\n真实地址：${address}\n原链接：${shown}`;
+  return `${fileName === '' ? '' : `文件名：${fileName}\n`}真实地址：${address}\n原链接：${shown}`;
 }
 
 const kMarks = { d: 'rewritten', n: 'refused', f: 'broken' };
