@@ -1,7 +1,6 @@
 #include "PageLinks.h"
 
 #include <linkcoder/AsciiCase.h>
-#include <linkcoder/Percent.h>
 #include <linkcoder/TextScan.h>
 #include <linkcoder/Utf8.h>
 
@@ -11,22 +10,6 @@
 
 namespace linkcoder::browser {
 namespace {
-
-// `fileName` as one line of a title: FileNameOf leaves its caller the line
-// breaks, which would start lines of their own (a forged 真实地址 among them);
-// they are written as the address writes them.
-std::string NameLine(std::string fileName) {
-  if (fileName.find_first_of("\r\n") == std::string::npos) return fileName;
-  std::string line;
-  for (const char c : fileName) {
-    if (c == '\r' || c == '\n') {
-      AppendPercentEscaped(std::string_view(&c, 1), line);
-    } else {
-      line.push_back(c);
-    }
-  }
-  return line;
-}
 
 // DEL: no field holds it, and the browsers' messages carry it as it is,
 // where they write a control character as six.
@@ -134,7 +117,7 @@ class RecordWriter {
       Record(startUnits, endUnits, "f", {}, {}, kNotDecoded);
     } else {
       Record(startUnits, endUnits, link.download != nullptr ? "d" : "n", link.address,
-             NameLine(std::string(link.fileName)), {});
+             link.fileName, {});
     }
   }
 

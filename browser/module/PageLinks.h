@@ -20,11 +20,10 @@ namespace linkcoder::browser {
 // Returns a record of seven fields for each link found, each field followed
 // by DEL ("\x7F"): the text's number (from 0); where the link starts and
 // ends in it (UTF-16 code units); what it gives; the address as a downloader
-// takes it (PrintableAddress); its file name (FileNameOf, its line breaks
-// as %0D and %0A); why it gives none, as a page's title says it.
-// What it gives is "d": an address that a download follows; "n": one that no
-// download does (javascript:, data:, markup); "f": none. No field holds a
-// DEL: the address and the file name have theirs escaped.
+// takes it (PrintableAddress); its file name (FileNameOf); why it gives none,
+// as a page's title says it. What it gives is "d": an address that a download follows; "n": one
+// that no download does (javascript:, data:, markup); "f": none. No field holds a DEL: the address
+// and the file name have theirs escaped.
 std::string PageLinks(std::string_view texts, std::string_view index);
 
 }  // namespace linkcoder::browser

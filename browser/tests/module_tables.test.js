@@ -115,7 +115,7 @@ test('finds and decodes the links of many texts at once as one by one', async ()
       link: found.found,
       gives: found.status !== 'decoded' ? 'f' : found.download ? 'd' : 'n',
       address: found.address ?? '',
-      fileName: (found.fileName ?? '').replace(/\r/g, '%0D').replace(/\n/g, '%0A'),
+      fileName: found.fileName ?? '',
       failure: found.status === 'tooLong' ? kTooLong : found.status !== 'decoded' ? '此链接无法解密' : '',
     })),
   );
