@@ -1,6 +1,7 @@
 #include "PageLinks.h"
 
 #include <linkcoder/AsciiCase.h>
+#include <linkcoder/LinkFailure.h>
 #include <linkcoder/TextScan.h>
 #include <linkcoder/Utf8.h>
 
@@ -14,11 +15,6 @@ namespace {
 // DEL: no field holds it, and the browsers' messages carry it as it is,
 // where they write a control character as six.
 constexpr char kSeparator = '\x7F';
-
-// What a page's link that gives no address is titled with: a page never
-// says "你输入的", since nobody typed the link.
-constexpr std::string_view kNotDecoded = "此链接无法解密";
-constexpr std::string_view kTooLong = "此链接无法解密：链接长于 1 MiB，不会是真实的链接；不予解码";
 
 // How many UTF-16 code units the UTF-8 `bytes` are, as JavaScript's string
 // was written into them (a lone surrogate as three bytes, one unit).
@@ -112,9 +108,10 @@ class RecordWriter {
     // A link is ASCII: as many units as bytes.
     const std::size_t endUnits = startUnits + link.found.size();
     if (link.status == ScanStatus::TooLong || (text_->cut && end >= text_->bytes.size())) {
-      Record(startUnits, endUnits, "f", {}, {}, kTooLong);
+      Record(startUnits, endUnits, "f", {}, {},
+             PageFailureText({.kind = FailureDetail::Kind::TooLong}));
     } else if (link.status == ScanStatus::Failed) {
-      Record(startUnits, endUnits, "f", {}, {}, kNotDecoded);
+      Record(startUnits, endUnits, "f", {}, {}, PageFailureText(link.decoded.detail));
     } else {
       Record(startUnits, endUnits, link.download != nullptr ? "d" : "n", link.address,
              link.fileName, {});

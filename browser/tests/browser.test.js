@@ -82,6 +82,7 @@ function routes(origin) {
          <a id="data" href="${link('data:text/html,<b>x</b>')}">d</a>
          <a id="forged" href="${link(Buffer.from(`http://example.com/a.zip%0A真实地址：https://good.example/a.zip${'%0A'.repeat(20)}`).toString('latin1'))}">e</a>
          <a id="broken" href="thunder://QUFhYmM=">f</a>
+         <a id="cut" href="qqdl://aHR0cDovL2RsLmV4YW1wbGUuY29&#x200B;tL2EuemlwCg==">j</a>
          <a id="huge1" href="${kHugeLink}">g</a> <a id="good" href="${link('http://example.com/good.zip')}">h</a>
          <a id="huge2" href="${kHugeLink}">i</a>`,
         `addEventListener('error', (event) => { document.body.dataset.pageError = event.message; });`,
@@ -241,7 +242,7 @@ test('handles links that a page adds with script, also in a tab in the backgroun
 
 test('never makes an href of what no download follows, and marks it with why', async () => {
   const page = await open('/hostile.html');
-  await marked(page, 8);
+  await marked(page, 9);
   const found = Object.fromEntries((await marks(page)).map(({ at, mark, href, title }) => [at, { mark, href, title }]));
   for (const id of ['script', 'markup', 'data']) {
     assert.equal(found[id].mark, 'refused', id);
@@ -251,10 +252,13 @@ test('never makes an href of what no download follows, and marks it with why', a
   assert.equal(found.markup.title.split('\n')[1], '真实地址：<img%20src=x%20onerror="document.title=1">');
   // A file name never forges lines of its own in a title.
   assert.equal(found.forged.title.split('\n').length, 3, found.forged.title);
-  for (const id of ['broken', 'huge1', 'huge2']) {
+  for (const id of ['broken', 'cut', 'huge1', 'huge2']) {
     assert.equal(found[id].mark, 'broken', id);
-    assert.match(found[id].title, /^此链接无法解密/, id);
+    assert.match(found[id].title, /^此链接无法解密：/, id);
   }
+  // Cut by a zero-width space: never decoded from its first part (http://dl.example.co).
+  assert.match(found.cut.href, /^qqdl:/);
+  assert.match(found.cut.title, /^此链接无法解密：链接在第 35 个字符处被 U\+200B 截断\n/);
   // Two huge links in one batch cost the link beside them nothing.
   assert.equal(found.good.href, 'http://example.com/good.zip');
   for (const { title } of Object.values(found)) assert.doesNotMatch(title, /你输入的/);

@@ -88,7 +88,7 @@ test('finds the links of the finder tables where the native finder does', () => 
   );
 });
 
-const kTooLong = '此链接无法解密：链接长于 1 MiB，不会是真实的链接；不予解码';
+const kTooLong = '此链接无法解密：链接超过 1 MiB，真实的链接没有这么长';
 
 // pageLinks's records, as the content script reads them.
 function pageLinks(wrapped, texts) {
@@ -116,11 +116,15 @@ test('finds and decodes the links of many texts at once as one by one', async ()
       gives: found.status !== 'decoded' ? 'f' : found.download ? 'd' : 'n',
       address: found.address ?? '',
       fileName: found.fileName ?? '',
-      failure: found.status === 'tooLong' ? kTooLong : found.status !== 'decoded' ? '此链接无法解密' : '',
+      failure: found.status === 'tooLong' ? kTooLong : found.status !== 'decoded' ? '此链接无法解密：' : '',
     })),
   );
   assert.ok(expected.length > 100);
-  assert.deepEqual(pageLinks(wrapped, texts), expected);
+  // Each failure's detail is the library's; here only that there is one.
+  const got = pageLinks(wrapped, texts).map((record) =>
+    record.gives === 'f' && record.failure !== kTooLong ? { ...record, failure: record.failure.slice(0, 8) } : record,
+  );
+  assert.deepEqual(got, expected);
 });
 
 test('reads each kind of a page\'s texts as it says', async () => {
@@ -143,6 +147,9 @@ test('reads each kind of a page\'s texts as it says', async () => {
   }
   const [, cut] = pageLinks(wrapped, [cases[4][0]]);
   assert.deepEqual([cut.gives, cut.failure], ['f', kTooLong]);
+  // A link a page cut is never decoded from its first part, and says where it is cut.
+  const [zeroWidth] = pageLinks(wrapped, [{ kind: 'h', text: 'qqdl://aHR0cDovL2RsLmV4YW1wbGUuY29\u200BtL2EuemlwCg==' }]);
+  assert.deepEqual([zeroWidth.gives, zeroWidth.address, zeroWidth.failure], ['f', '', '此链接无法解密：链接在第 35 个字符处被 U+200B 截断']);
   // A file name's line breaks never reach a title.
   const forged = linkcoder.encodeLink('thunder', Buffer.from('http://example.com/a.zip%0D%0A真实地址：x'));
   assert.equal(pageLinks(wrapped, [{ kind: 'h', text: forged }])[0].fileName, 'a.zip%0D%0A真实地址：x');
