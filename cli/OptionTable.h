@@ -1,7 +1,8 @@
 // Every command and option of linkcoder-cli, in one table: the parser, its
-// checks of which command takes which option and the usage text are read from
-// it, and tests hold the manual page and the shell completions to it. Its
-// order is the order of the usage text.
+// checks of which command takes which option, the usage text, the manual
+// page's SYNOPSIS and OPTIONS and the shell completions are made from it
+// (the last two at build time, by tools/make_reference.cpp). Its order is the
+// order of the usage text and of the manual page.
 #pragma once
 
 #include <initializer_list>
@@ -34,6 +35,8 @@ struct CommandSpec {
   std::string_view name;
   std::string_view operands;  // what its arguments are
   const char* doc;            // for the usage text, untranslated
+  std::string_view summary;   // a few words, for the shell completions
+  bool takesFiles = false;    // its arguments name files
 };
 
 // One value of an option, named in any case by its name or by an alias. The
@@ -68,6 +71,8 @@ struct OptionSpec {
   bool convertsText = false;
   bool wholeInput = false;
   const char* doc = nullptr;  // for the usage text, untranslated; nullptr: its values say it
+  std::string_view summary;   // a few words, for the shell completions
+  std::string_view manual;    // the manual page's text of it, in roff
 };
 
 std::span<const CommandSpec> CommandTable();

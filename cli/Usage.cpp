@@ -116,9 +116,11 @@ std::string WholeInputForm(const OptionSpec& whole) {
   return form + " " + std::string(whole.name);
 }
 
-// The forms of the command line, one a line: each command's, each whole-input
-// option's after the last command that takes it, and the options taken alone.
-std::vector<std::string> Forms() {
+}  // namespace
+
+// Each command's form, each whole-input option's after the last command that
+// takes it, and the options taken alone.
+std::vector<std::string> UsageForms() {
   std::vector<std::string> forms;
   const std::span<const CommandSpec> commands = CommandTable();
   for (std::size_t index = 0; index < commands.size(); ++index) {
@@ -141,6 +143,8 @@ std::vector<std::string> Forms() {
   forms.push_back(std::string(kProgram) + " " + alone);
   return forms;
 }
+
+namespace {
 
 // `form` after `lead`, in lines of at most kUsageColumns columns broken
 // between its items ("[--scheme SCHEME]"), those after the first lined up
@@ -227,7 +231,7 @@ std::string UsageText() {
   // it are lined up under the program's name.
   const std::string lead = Tr("Usage: ");
   const std::string under(static_cast<std::size_t>(Columns(lead)), ' ');
-  const std::vector<std::string> forms = Forms();
+  const std::vector<std::string> forms = UsageForms();
   for (std::size_t index = 0; index < forms.size(); ++index) {
     usage.Line(FormLines(index == 0 ? lead : under, forms[index]));
   }

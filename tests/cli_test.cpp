@@ -3,14 +3,10 @@
 #include <linkcoder/link_schemes.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -948,127 +944,6 @@ TEST(CliUsage, HelpFitsSeventyNineColumnsInEnglishAndChinese) {
     }
     EXPECT_GT(lines, 50u);
   }
-}
-
-// The words of a line of the manual page's source, its requests and font
-// changes left out: "--scheme", "SCHEME", "utf-8".
-std::vector<std::string> ManualWords(std::string line) {
-  for (const std::string_view font : {"\\fB", "\\fR", "\\fI", "\\fP"}) {
-    for (std::size_t at; (at = line.find(font)) != std::string::npos;) line.replace(at, 3, " ");
-  }
-  for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.replace(at, 2, "-");
-  if (line.starts_with('.')) line.erase(0, std::min(line.find(' '), line.size()));
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : line + " ") {
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') {
-      word += c;
-    } else if (!word.empty()) {
-      words.push_back(word);
-      word.clear();
-    }
-  }
-  return words;
-}
-
-// The manual page's sections, each as its lines.
-std::map<std::string, std::vector<std::string>> ManualSections() {
-  std::ifstream page(LINKCODER_MANUAL_PAGE);
-  std::map<std::string, std::vector<std::string>> sections;
-  std::vector<std::string>* section = nullptr;
-  for (std::string line; std::getline(page, line);) {
-    if (line.starts_with(".SH ")) {
-      section = &sections[line.substr(4)];
-    } else if (section != nullptr) {
-      section->push_back(line);
-    }
-  }
-  return sections;
-}
-
-// Lines split at each request `separator`, the words of each part.
-std::vector<std::vector<std::string>> ManualParts(const std::vector<std::string>& lines,
-                                                  std::string_view separator) {
-  std::vector<std::vector<std::string>> parts(1);
-  for (const std::string& line : lines) {
-    if (line == separator) {
-      parts.emplace_back();
-      continue;
-    }
-    for (std::string& word : ManualWords(line)) parts.back().push_back(std::move(word));
-  }
-  return parts;
-}
-
-using Names = std::set<std::string>;
-
-// The manual page offers each command with the options the table gives it,
-// describes each option of the table, and no other, with its value's name,
-// and names each value (and each alias) in the option's description.
-TEST(CliDocs, ManualPageOffersExactlyTheTablesCommandsOptionsAndValues) {
-  const auto sections = ManualSections();
-  ASSERT_TRUE(sections.contains("SYNOPSIS") && sections.contains("OPTIONS"));
-
-  // SYNOPSIS: "linkcoder-cli COMMAND... OPTIONS" forms, one for each .br.
-  std::map<std::string, Names> optionsOf;
-  for (const std::vector<std::string>& form : ManualParts(sections.at("SYNOPSIS"), ".br")) {
-    ASSERT_FALSE(form.empty());
-    EXPECT_EQ(form[0], "linkcoder-cli");
-    std::vector<std::string> commands;
-    std::size_t at = 1;
-    for (; at < form.size() && cli::CommandNamed(form[at]) != nullptr; ++at) {
-      commands.push_back(form[at]);
-    }
-    if (commands.empty()) commands.push_back("");  // the options taken alone
-    for (; at < form.size(); ++at) {
-      if (!form[at].starts_with("--")) continue;
-      for (const std::string& command : commands) optionsOf[command].insert(form[at]);
-    }
-  }
-  std::map<std::string, Names> expected;
-  for (const cli::OptionSpec& option : cli::OptionTable()) {
-    if (option.alone) expected[""].insert(std::string(option.name));
-    for (const cli::CommandSpec& command : cli::CommandTable()) {
-      if (option.takenBy.Has(command.command) && !option.alone) {
-        expected[std::string(command.name)].insert(std::string(option.name));
-      }
-    }
-  }
-  for (const cli::CommandSpec& command : cli::CommandTable()) {
-    expected.try_emplace(std::string(command.name));
-  }
-  EXPECT_EQ(optionsOf, expected);
-
-  // OPTIONS: ".TP", the option's name, short name and value name, then its description.
-  std::set<std::vector<std::string>> described;
-  std::set<std::vector<std::string>> options;
-  for (const std::vector<std::string>& entry : ManualParts(sections.at("OPTIONS"), ".TP")) {
-    if (entry.empty() || entry[0] == "--") continue;  // before the first; the end of options
-    const cli::OptionSpec* option = cli::OptionNamed(entry[0]);
-    ASSERT_NE(option, nullptr) << entry[0];
-    std::vector<std::string> heading{entry[0]};
-    for (std::size_t at = 1;
-         at < entry.size() && (entry[at].starts_with("-") || entry[at] == option->valueName);
-         ++at) {
-      heading.push_back(entry[at]);
-    }
-    described.insert(heading);
-    const Names words(entry.begin(), entry.end());
-    if (option->values == nullptr) continue;
-    for (const cli::OptionValue& value : option->values->values) {
-      EXPECT_TRUE(words.contains(std::string(value.name))) << option->name << " " << value.name;
-      for (const std::string_view alias : value.aliases) {
-        EXPECT_TRUE(words.contains(std::string(alias))) << option->name << " " << alias;
-      }
-    }
-  }
-  for (const cli::OptionSpec& option : cli::OptionTable()) {
-    std::vector<std::string> heading{std::string(option.name)};
-    if (!option.shortName.empty()) heading.emplace_back(option.shortName);
-    if (!option.valueName.empty()) heading.emplace_back(option.valueName);
-    options.insert(heading);
-  }
-  EXPECT_EQ(described, options);
 }
 
 }  // namespace
