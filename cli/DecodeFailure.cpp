@@ -1,5 +1,7 @@
 #include "DecodeFailure.h"
 
+#include <linkcoder/LinkFailure.h>
+
 #include "Messages.h"
 
 namespace linkcoder::cli {
@@ -24,6 +26,14 @@ const char* DecodeFailure(LinkDecodeStatus status, const LinkScheme* scheme) {
     if (message.scheme == scheme) return Tr(message.english);
   }
   return Tr("not a Thunder, FlashGet or QQ Xuanfeng link");
+}
+
+std::string DecodeFailureText(const DecodedLink& decoded) {
+  std::string text = DecodeFailure(decoded.status, decoded.scheme);
+  if (const std::string detail = DetailText(decoded.detail, &Tr); !detail.empty()) {
+    text.append(": ").append(detail);
+  }
+  return text;
 }
 
 }  // namespace linkcoder::cli

@@ -1,6 +1,7 @@
 #include "ScanRecords.h"
 
 #include <linkcoder/FileName.h>
+#include <linkcoder/LinkFailure.h>
 
 #include <array>
 
@@ -38,11 +39,9 @@ void ScanFormatter::SetInput(std::string_view name) {
 void ScanFormatter::Add(const ScannedLink& link, ScanRecords& into) {
   switch (link.status) {
     case ScanStatus::TooLong:
-      return AddMessage(
-          link, Tr("the link is longer than 1 MiB, which no real link is; it is not decoded"),
-          into);
+      return AddMessage(link, DetailText(link.decoded.detail, &Tr), into);
     case ScanStatus::Failed:
-      return AddMessage(link, DecodeFailure(link.decoded.status, link.decoded.scheme), into);
+      return AddMessage(link, DecodeFailureText(link.decoded), into);
     case ScanStatus::Decoded:
       break;
   }

@@ -10,18 +10,14 @@ ScannedLink ScanReader::Read(const FoundLink& link) {
       .column = link.column,
       .found = link.text,
       .scheme = link.scheme,
-      .status = ScanStatus::TooLong,
-      .decoded = {LinkDecodeStatus::BadPayload, {}, link.scheme, link.text, {}},
+      .status = ScanStatus::Failed,
+      .decoded = DecodeFoundLink(link, nullptr, room_),
       .address = {},
       .fileName = {},
       .download = nullptr,
   };
-  if (link.tooLong) return scanned;
-  scanned.decoded = DecodeFoundLink(link, nullptr, room_);
-  if (scanned.decoded.status != LinkDecodeStatus::Decoded) {
-    scanned.status = ScanStatus::Failed;
-    return scanned;
-  }
+  if (link.tooLong) scanned.status = ScanStatus::TooLong;
+  if (scanned.decoded.status != LinkDecodeStatus::Decoded) return scanned;
   scanned.status = ScanStatus::Decoded;
   const std::string_view address = scanned.decoded.address;
   scanned.address = PrintableAddress(address, printable_);

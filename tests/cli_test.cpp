@@ -883,7 +883,12 @@ TEST(CliMessages, AreTheWindowsChineseUnderZhCn) {
            "abc\n\n",
            "linkcoder-cli: 第 2 行: " + noSpaces + "\n"},
           {{"decode", "--raw"}, "thunder://", 1, "", "linkcoder-cli: " + thunder + "\n"},
-          {{"scan"}, "a qqdl://YWJjY", 1, "", "linkcoder-cli: 第 1 行第 3 列: " + noSpaces + "\n"},
+          {{"scan"},
+           "a qqdl://YWJjY",
+           1,
+           "",
+           "linkcoder-cli: 第 1 行第 3 列: " + noSpaces +
+               ": 链接内容有 5 个字符，比 4 的倍数多一个：少了或多了字符\n"},
           {{"decode", "qqdl://YQ0KYg=="},
            "",
            1,

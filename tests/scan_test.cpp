@@ -60,7 +60,8 @@ const std::vector<FixtureLink> kPageLinks = {
      "a.zip", 8, 12},
 };
 // Cut short by "&nbsp;": what is left lacks the closing "ZZ".
-const std::string kPageBrokenLink = "line 9, column 4: not a Thunder link\n";
+const std::string kPageBrokenLink =
+    "line 9, column 4: not a Thunder link: the decoded bytes lack the markers AA…ZZ\n";
 
 const FixtureLink kMoscow = {"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20v0JzQvtGB0LrQstCwLnppcFpa",
                              "thunder",
@@ -185,10 +186,14 @@ TEST(CliScan, FindsTheLinksPagesHide) {
       {"Utf16LittleEndianWithMark", "\xFF\xFE" + Utf16("see " + abc + "\r\n", true), "abc\n", ""},
       {"Utf16BigEndian", Utf16("see " + abc + "\r\n", false), "abc\n", ""},
       {"Utf16BrokenLink", "\xFF\xFE" + Utf16("\n x qqdl://YWJjY", true), "",
-       "linkcoder-cli: line 2, column 7: make sure the link has no spaces\n"},
+       "linkcoder-cli: line 2, column 7: make sure the link has no spaces: the payload has 5 "
+       "characters, one more than whole groups of 4: one is missing or extra\n"},
+      // Cut by a zero-width space: never decoded as the link its first part makes.
+      {"CutByAnInvisibleCharacter", "  qqdl://aHR0cDovL2RsLmV4YW1wbGUuY29\u200BtL2EuemlwCg==", "",
+       "linkcoder-cli: line 1, column 3: make sure the link has no spaces: the link is cut at "
+       "character 35 by U+200B\n"},
       {"TooLong", "\n  qqdl://" + std::string((std::size_t{1} << 20) + 1, 'A') + " " + abc, "abc\n",
-       "linkcoder-cli: line 2, column 3: the link is longer than 1 MiB, which no real link is; it "
-       "is not decoded\n"},
+       "linkcoder-cli: line 2, column 3: the link is longer than 1 MiB, which no real link is\n"},
   };
   for (const auto& c : cases) {
     const CliRun run = Cli({"scan"}, c.input);
@@ -220,7 +225,8 @@ TEST(CliScan, ExitStatusSaysWhatWasFound) {
       {{"scan"},
        "qqdl://YWJjY",
        1,
-       "linkcoder-cli: line 1, column 1: make sure the link has no spaces\n"},
+       "linkcoder-cli: line 1, column 1: make sure the link has no spaces: the payload has 5 "
+       "characters, one more than whole groups of 4: one is missing or extra\n"},
       {{"scan", "/nonexistent", "-"},
        "qqdl://YWJj",
        3,
@@ -311,9 +317,12 @@ BigPage MakeBigPage(bool utf16) {
     if (i < 9000)
       add("<p>" + std::string(static_cast<std::size_t>(i * 37 % 700), 'x') + " <a href=\"");
     if (i % 1000 == 999) {
-      page.messages.push_back({page.links.size(), "line " + std::to_string(line) + ", column " +
-                                                      std::to_string(column()) +
-                                                      ": make sure the link has no spaces"});
+      page.messages.push_back(
+          {page.links.size(), "line " + std::to_string(line) + ", column " +
+                                  std::to_string(column()) +
+                                  ": make sure the link has no spaces: the "
+                                  "payload has 5 characters, one more than "
+                                  "whole groups of 4: one is missing or extra"});
       add("qqdl://YWJjY");
     } else {
       // Every 500th address is the 5th's again.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <linkcoder/Downloads.h>
 #include <linkcoder/FileName.h>
+#include <linkcoder/LinkFailure.h>
 #include <linkcoder/TextScan.h>
 #include <linkcoder/link_schemes.h>
 
@@ -20,7 +21,8 @@ struct Scanned {
   std::string found;
   std::string scheme;
   ScanStatus status;
-  LinkDecodeStatus decodeStatus;  // when not TooLong
+  LinkDecodeStatus decodeStatus;
+  FailureDetail::Kind detail = FailureDetail::Kind::None;
   std::string address = {};
   std::string fileName = {};
   std::string download = {};  // the scheme a downloader follows it by, or ""
@@ -31,8 +33,8 @@ struct Scanned {
 void PrintTo(const Scanned& link, std::ostream* out) {
   *out << "{" << link.line << ", " << link.column << ", \"" << link.found.substr(0, 60) << "\", "
        << link.scheme << ", status " << static_cast<int>(link.status) << "/"
-       << static_cast<int>(link.decodeStatus) << ", \"" << link.address << "\", \"" << link.fileName
-       << "\", " << link.download << "}";
+       << static_cast<int>(link.decodeStatus) << "/" << NameOf(link.detail) << ", \""
+       << link.address << "\", \"" << link.fileName << "\", " << link.download << "}";
 }
 
 Scanned Kept(const ScannedLink& link) {
@@ -41,7 +43,8 @@ Scanned Kept(const ScannedLink& link) {
           std::string(link.found),
           std::string(link.scheme->name),
           link.status,
-          link.status == ScanStatus::TooLong ? LinkDecodeStatus::BadPayload : link.decoded.status,
+          link.decoded.status,
+          link.decoded.detail.kind,
           std::string(link.address),
           std::string(link.fileName),
           link.download != nullptr ? std::string(link.download->name) : ""};
@@ -80,26 +83,33 @@ TEST(ScanText, GivesEachLinkWhereItStandsWhatItCarriesAndWhetherADownloaderFollo
   for (const auto& c : cases) {
     const std::string link = Qqdl(c.address);
     std::string room;
-    EXPECT_EQ(
-        Scan("see " + link + " now"),
-        (std::vector<Scanned>{{1, 5, link, "qqdl", ScanStatus::Decoded, LinkDecodeStatus::Decoded,
-                               std::string(PrintableAddress(c.address, room)),
-                               FileNameOf(c.address), c.download}}))
+    EXPECT_EQ(Scan("see " + link + " now"),
+              (std::vector<Scanned>{{1, 5, link, "qqdl", ScanStatus::Decoded,
+                                     LinkDecodeStatus::Decoded, FailureDetail::Kind::None,
+                                     std::string(PrintableAddress(c.address, room)),
+                                     FileNameOf(c.address), c.download}}))
         << c.name;
   }
 }
 
-TEST(ScanText, SaysWhyALinkGivesNoAddress) {
+TEST(ScanText, SaysWhyALinkGivesNoAddressAndWhatItFoundWhere) {
+  using Kind = FailureDetail::Kind;
+  constexpr auto kFailed = ScanStatus::Failed;
+  constexpr auto kBad = LinkDecodeStatus::BadPayload;
+  constexpr auto kWrong = LinkDecodeStatus::WrongScheme;
   const std::string tooLong = "qqdl://" + std::string(kLongestLink, 'A');
-  EXPECT_EQ(
-      Scan("a\n qqdl://YWJjY thunder://YWJj " + tooLong + " Flashget://QQ=="),
-      (std::vector<Scanned>{
-          {2, 2, "qqdl://YWJjY", "qqdl", ScanStatus::Failed, LinkDecodeStatus::BadPayload},
-          {2, 15, "thunder://YWJj", "thunder", ScanStatus::Failed, LinkDecodeStatus::WrongScheme},
-          {2, 30, "qqdl://", "qqdl", ScanStatus::TooLong, LinkDecodeStatus::BadPayload},
-          {2, 38 + kLongestLink, "Flashget://QQ==", "flashget", ScanStatus::Failed,
-           LinkDecodeStatus::WrongScheme},
-      }));
+  // Cut by a zero-width space: never decoded as the link its first part makes.
+  const std::string cut = "qqdl://aHR0cDovL2RsLmV4YW1wbGUuY29\u200BtL2EuemlwCg==";
+  EXPECT_EQ(Scan("a\n qqdl://YWJjY thunder://YWJj " + tooLong + " Flashget://QQ== " + cut),
+            (std::vector<Scanned>{
+                {2, 2, "qqdl://YWJjY", "qqdl", kFailed, kBad, Kind::OneOverGroups},
+                {2, 15, "thunder://YWJj", "thunder", kFailed, kWrong, Kind::MissingWrapper},
+                {2, 30, "qqdl://", "qqdl", ScanStatus::TooLong, kBad, Kind::TooLong},
+                {2, 38 + kLongestLink, "Flashget://QQ==", "flashget", kFailed, kWrong,
+                 Kind::MissingWrapper},
+                {2, 54 + kLongestLink, "qqdl://aHR0cDovL2RsLmV4YW1wbGUuY29", "qqdl", kFailed, kBad,
+                 Kind::CutByCharacter},
+            }));
 }
 
 TEST(ScanText, LeavesTheFileNamesOutWhenNoneIsAskedFor) {

@@ -12,7 +12,7 @@ namespace linkcoder {
 
 enum class ScanStatus {
   Decoded,  // the address, its printable form and its file name are given
-  Failed,   // it does not decode: `decoded` says why
+  Failed,   // it does not decode, or is cut: `decoded` says why and where
   TooLong,  // longer than kLongestLink, which no real link is: not decoded
 };
 
@@ -23,8 +23,10 @@ struct ScannedLink {
   std::string_view found;    // as it stands in the text; its prefix alone when too long
   const LinkScheme* scheme;  // the one its prefix names
   ScanStatus status;
-  // When not TooLong: the link as read, its status, message and scheme, and
-  // when Decoded the bytes of its address.
+  // How it decodes (DecodeFoundLink): the link as read, its status, message,
+  // scheme and what was found where when it fails (its detail: a character
+  // that is no Base64, a cut, too long...), the bytes of its address when
+  // Decoded.
   DecodedLink decoded;
   // When Decoded: the address as one line of text a person reads and a
   // downloader takes (PrintableAddress), and the name of its file
