@@ -135,6 +135,10 @@ val ScanLinks(const std::string& text) {
     link.set("line", static_cast<double>(scanned.line));
     link.set("column", static_cast<double>(scanned.column));
     link.set("download", scanned.download != nullptr);
+    // What was found and where, as `scan` says it after the message.
+    if (scanned.status != ScanStatus::Decoded) {
+      link.set("detail", DetailText(scanned.decoded.detail));
+    }
     links.call<void>("push", link);
   };
   ScanText(text, add, {.encoding = TextEncoding::Bytes});

@@ -94,7 +94,9 @@ test('scan finds and decodes the same links in the same places', () => {
     }),
   ].sort((a, b) => a[0] - b[0] || a[1] - b[1]);
   const found = linkcoder.scan(fs.readFileSync(file, 'utf8')).map((link) => {
-    if (link.status !== 'decoded') return [link.line, link.column, link.message];
+    if (link.status !== 'decoded') {
+      return [link.line, link.column, [link.message, link.detail].filter(Boolean).join(': ')];
+    }
     return [link.line, link.column, link.link, link.scheme, link.address, link.fileName];
   });
   assert.ok(found.length > kLinks * 0.9);
