@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 runs=${2:-40}
 if [ -z "${HANDOVER_BENCH_DISPLAY:-}" ]; then
-  HANDOVER_BENCH_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+  HANDOVER_BENCH_DISPLAY=1 exec "$here/../scripts/with_x_server.sh" \
     "$here/../scripts/with_window_manager.sh" "$0" "$build" "$runs"
 fi
 

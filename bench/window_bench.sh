@@ -11,6 +11,6 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 for mebibytes in 1 10; do
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$here/../scripts/with_window_manager.sh" \
+  "$here/../scripts/with_x_server.sh" "$here/../scripts/with_window_manager.sh" \
     "$build/bench/window_bench" "$mebibytes" "$idle"
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command on the current X display with openbox managing its windows.
-# Usage: with_window_manager.sh COMMAND [ARGUMENT...]   (inside xvfb-run)
+# Usage: with_window_manager.sh COMMAND [ARGUMENT...]   (inside scripts/with_x_server.sh)
 set -euo pipefail
 openbox --sm-disable &
 manager=$!

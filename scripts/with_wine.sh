@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with wine started once for all that it runs: a prefix and a
 # home of its own under DIR (made on the first run, ~10 s), no menu entries
-# written into the user's desktop, an X server of its own for the windows,
+# written into the user's desktop, an X server of its own for the windows
+# (scripts/with_x_server.sh),
 # and the wine server kept until the command ends (each program then starts
 # in ~0.03 s instead of ~0.5 s).
 # Usage: scripts/with_wine.sh DIR COMMAND [ARGUMENT...]
@@ -10,29 +11,17 @@ if [ $# -lt 2 ]; then
   echo "usage: scripts/with_wine.sh DIR COMMAND [ARGUMENT...]" >&2
   exit 2
 fi
+# The windows go to an X server of the run's own.
+if [ -z "${LINKCODER_WINE_X_SERVER:-}" ]; then
+  LINKCODER_WINE_X_SERVER=1 exec "$(dirname "$0")/with_x_server.sh" "$0" "$@"
+fi
 dir=$(realpath -m "$1")
 shift
 export WINEPREFIX=$dir/prefix HOME=$dir/home WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES=winemenubuilder.exe=d
 mkdir -p "$HOME"
 
-# The X server picks a display that is free (a fixed number collides with
-# other runs on the machine) and says which on the descriptor it is given.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb=$!
-stop() {
-  wineserver -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -f "$display_file"
-}
-trap stop EXIT
-for _ in $(seq 1 100); do
-  [ -s "$display_file" ] && break
-  sleep 0.05
-done
-[ -s "$display_file" ] || { echo "with_wine.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$display_file")
+trap 'wineserver -k 2>/dev/null || true' EXIT
 
 # A server left by a run that was stopped goes first.
 wineserver -k 2>/dev/null || true

@@ -11,7 +11,7 @@
 # the window that follows a crashed one, and, when the open window does not
 # answer, shown in a window of their own. Last, two starts at the same moment,
 # again and again: one window.
-# Usage: window_e2e.sh PROGRAM DESKTOP_ENTRY SCREENSHOT.png   (run inside xvfb-run)
+# Usage: window_e2e.sh PROGRAM DESKTOP_ENTRY SCREENSHOT.png   (run inside scripts/with_x_server.sh)
 set -euo pipefail
 program=$1
 desktop_entry=$2

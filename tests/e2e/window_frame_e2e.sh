@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window at twice the size on a screen of 1280 x 900: the whole of it, the
 # window manager's frame too, must be on the screen.
-# Usage: window_frame_e2e.sh PROGRAM SCREENSHOT.png   (inside xvfb-run -s "-screen 0 1280x900x24")
+# Usage: window_frame_e2e.sh PROGRAM SCREENSHOT.png   (inside scripts/with_x_server.sh --screen 1280x900x24)
 set -euo pipefail
 program=$1
 screenshot=$2

@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2154  # $program is the sourcing script's
 # What the end-to-end tests of the window share; sourced with $program set,
-# inside xvfb-run and a window manager. Sizes scale with $QT_SCALE_FACTOR.
+# inside scripts/with_x_server.sh and a window manager. Sizes scale with $QT_SCALE_FACTOR.
 
 caption='quorvin工作室专用 迅雷QQ旋风快车下载链解密工具 - By:quorvin'
 scale=${QT_SCALE_FACTOR:-1}
