@@ -11,7 +11,8 @@
 #   and the fuzz corpora replayed, and every fuzzer for LINKCODER_FUZZ_SECONDS (60).
 # Stages that do not wait on each other run side by side on a machine of eight
 # processors or more, else in turn. Each says when it is done and how long it
-# took; the output of one that fails is shown whole. Exits non-zero when one fails.
+# took; the output of one that fails is shown whole, and each one's output is
+# kept in build-logs/. Exits non-zero when one fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -26,8 +27,9 @@ wasm=${LINKCODER_WASM_BUILD_DIR:-build-wasm}
 sanitized=${LINKCODER_SANITIZED_BUILD_DIR:-build-asan}
 processors=$(nproc)
 side_by_side=$((processors >= 8))
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+logs=${LINKCODER_TEST_LOGS:-build-logs}
+rm -rf "$logs"
+mkdir -p "$logs"
 
 default_build() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=ON
@@ -85,7 +87,7 @@ start() {
   if ((side_by_side)); then
     "$1" > "$logs/$1.log" 2>&1 &
   else
-    "$1" &
+    "$1" > >(tee "$logs/$1.log") 2>&1 &
   fi
   pid[$1]=$!
   ((side_by_side)) || finish "$1"
