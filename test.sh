@@ -2,6 +2,7 @@
 # Installs what is missing, checks the format of every C++ file, then builds with
 # warnings as errors and tests:
 # - the default build (the window too), with every test;
+# - the Debian packages, built from a copy of the tree, checked and installed;
 # - the build without Qt (Makefiles, as a server builds it), with what only it shows;
 # - the Windows programs (mingw-w64), with their tests under wine;
 # - the WebAssembly module, the extension and the offline page, in Node.js and in
@@ -35,7 +36,10 @@ default_build() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKCODER_WERROR=ON
   cmake --build "$build"
 }
-default_tests() { ctest --test-dir "$build" --output-on-failure -j "$processors"; }
+# The package test builds the Debian packages from a copy of the tree, as a
+# stage of its own that needs no build: the default tests leave it out.
+default_tests() { ctest --test-dir "$build" --output-on-failure -j "$processors" -LE package; }
+package() { tests/package/package_test.sh "$PWD"; }
 
 # The library, the command line and their tests without Qt, with CMake's
 # default generator (Makefiles), as a server builds them.
@@ -110,14 +114,16 @@ end() {
   echo "test.sh: everything passed in $SECONDS s"
 }
 
-# The default build makes what the others but the sanitizer build take: the
-# tables, the native programs.
+# The default build makes what the others but the sanitizer build and the
+# package take: the tables, the native programs.
 start sanitized
+start package
 start default_build
 finish default_build
 if [ ${#failed[@]} -eq 0 ]; then
   for stage in default_tests no_window windows web_assembly; do start "$stage"; done
   for stage in default_tests no_window windows web_assembly; do finish "$stage"; done
 fi
+finish package
 finish sanitized
 end
