@@ -20,7 +20,7 @@ constexpr WrongSchemeMessage kWrongScheme[] = {
 
 }  // namespace
 
-const char* DecodeFailure(LinkDecodeStatus status, const LinkScheme* scheme) {
+const char* FailureMessage(LinkDecodeStatus status, const LinkScheme* scheme) {
   if (status == LinkDecodeStatus::BadPayload) return Tr("make sure the link has no spaces");
   for (const WrongSchemeMessage& message : kWrongScheme) {
     if (message.scheme == scheme) return Tr(message.english);
@@ -28,12 +28,18 @@ const char* DecodeFailure(LinkDecodeStatus status, const LinkScheme* scheme) {
   return Tr("not a Thunder, FlashGet or QQ Xuanfeng link");
 }
 
+std::string FailureDetailText(const FailureDetail& detail) {
+  if (detail.kind == FailureDetail::Kind::None) return {};
+  return ": " + DetailText(detail, Tr);
+}
+
+std::string DecodeFailure(LinkDecodeStatus status, const LinkScheme* scheme,
+                          const FailureDetail& detail) {
+  return FailureMessage(status, scheme) + FailureDetailText(detail);
+}
+
 std::string DecodeFailureText(const DecodedLink& decoded) {
-  std::string text = DecodeFailure(decoded.status, decoded.scheme);
-  if (const std::string detail = DetailText(decoded.detail, &Tr); !detail.empty()) {
-    text.append(": ").append(detail);
-  }
-  return text;
+  return DecodeFailure(decoded.status, decoded.scheme, decoded.detail);
 }
 
 }  // namespace linkcoder::cli

@@ -54,10 +54,12 @@ LineConverter::LineConverter(const CliOptions& options, const FdWriter& errors)
       notText_(MessageText(NotTextMessage(options.charset), errors)),
       lineBreak_(MessageText(
           Tr("the address holds a line break, which one line cannot show; use --raw"), errors)),
-      badPayload_(MessageText(DecodeFailure(LinkDecodeStatus::BadPayload, nullptr), errors)) {
+      badPayload_(MessageText(FailureMessage(LinkDecodeStatus::BadPayload, nullptr), errors)),
+      errors_(errors) {
   for (std::size_t index = 0; index < wrongScheme_.size(); ++index) {
     const LinkScheme* scheme = index < LinkSchemes.size() ? LinkSchemes[index] : nullptr;
-    wrongScheme_[index] = MessageText(DecodeFailure(LinkDecodeStatus::WrongScheme, scheme), errors);
+    wrongScheme_[index] =
+        MessageText(FailureMessage(LinkDecodeStatus::WrongScheme, scheme), errors);
   }
 }
 
@@ -122,18 +124,14 @@ DecodedLink LineConverter::DecodeInput(const Line& input) {
 
 void LineConverter::ConvertLink(const Line& input) {
   const DecodedLink decoded = DecodeInput(input);
-  if (decoded.status == LinkDecodeStatus::BadPayload) return Fail(badPayload_);
-  if (decoded.status != LinkDecodeStatus::Decoded)
-    return Fail(wrongScheme_[IndexOf(decoded.scheme)]);
+  if (decoded.status != LinkDecodeStatus::Decoded) return FailToDecode(decoded);
   EncodeLinkInto(*options_.target, decoded.address, result_);
   sink_->Result(result_);  // a link, which is ASCII
 }
 
 void LineConverter::Decode(const Line& input, LineReader* reader) {
   const DecodedLink decoded = DecodeInput(input);
-  if (decoded.status == LinkDecodeStatus::BadPayload) return Fail(badPayload_);
-  if (decoded.status != LinkDecodeStatus::Decoded)
-    return Fail(wrongScheme_[IndexOf(decoded.scheme)]);
+  if (decoded.status != LinkDecodeStatus::Decoded) return FailToDecode(decoded);
   if (reader != nullptr && !IsAscii(decoded.address)) reader->ForgetLine();
   const AddressLine line = AddressAsLine(decoded.address, options_.charset, line_);
   switch (line.failure) {
@@ -147,6 +145,18 @@ void LineConverter::Decode(const Line& input, LineReader* reader) {
     case LineFailure::LineBreak:
       return Fail(lineBreak_);
   }
+}
+
+// The message of a link that did not decode, made once, and what the link's
+// detail says after it.
+void LineConverter::FailToDecode(const DecodedLink& decoded) {
+  const std::string& message = decoded.status == LinkDecodeStatus::BadPayload
+                                   ? badPayload_
+                                   : wrongScheme_[IndexOf(decoded.scheme)];
+  if (decoded.detail.kind == FailureDetail::Kind::None) return Fail(message);
+  detailed_.assign(message, 0, message.size() - 1);  // without its LF
+  detailed_.append(errors_.Recoded(FailureDetailText(decoded.detail))).append("\n");
+  Fail(detailed_);
 }
 
 // An empty line, and the reason on standard error.

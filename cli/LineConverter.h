@@ -70,6 +70,7 @@ class LineConverter {
   DecodedLink DecodeInput(const Line& input);
   void ConvertLink(const Line& input);
   void Decode(const Line& input, LineReader* reader);
+  void FailToDecode(const DecodedLink& decoded);
   void Fail(const std::string& message);
   void Warn(const std::string& message);
 
@@ -85,6 +86,7 @@ class LineConverter {
   const std::string badPayload_;
   // For each scheme as LinkSchemes lists them, and last for none.
   std::array<std::string, LinkSchemes.size() + 1> wrongScheme_;
+  const FdWriter& errors_;  // what the details are recoded by
 
   // What the input at hand is and where its output goes.
   const MessagePlace* place_ = nullptr;
@@ -98,6 +100,7 @@ class LineConverter {
   AddressLineRoom line_;  // the address as one line of text
   std::string escaped_;   // an address that is no text, as %XX
   std::string message_;   // the message being made
+  std::string detailed_;  // a failure's message with its detail
 };
 
 }  // namespace linkcoder::cli

@@ -34,7 +34,8 @@ class LocaleCharset {
   std::string ToUtf8(std::string_view text);
 
   // UTF-8 text in the locale's set, a character that the set lacks as "?". A
-  // byte that is not UTF-8 is kept as it is.
+  // byte that is not UTF-8 is kept as it is. Safe to call from several
+  // threads at once: the lanes recode what their messages found.
   std::string FromUtf8(std::string_view text);
 
  private:

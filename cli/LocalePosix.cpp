@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <mutex>
 #include <stdexcept>
 
 #include "Iconv.h"
@@ -29,6 +30,7 @@ struct LocaleCharset::Conversions {
 
   Iconv toUtf8;
   Iconv fromUtf8;
+  std::mutex fromUtf8Lock;  // a conversion descriptor keeps state: one caller at a time
 };
 
 LocaleCharset LocaleCharset::FromEnvironment() {
@@ -54,7 +56,9 @@ std::string LocaleCharset::ToUtf8(std::string_view text) {
 }
 
 std::string LocaleCharset::FromUtf8(std::string_view text) {
-  return PassesThrough() ? std::string(text) : ConvertKeepingStrays(conversions_->fromUtf8, text);
+  if (PassesThrough()) return std::string(text);
+  const std::lock_guard lock(conversions_->fromUtf8Lock);
+  return ConvertKeepingStrays(conversions_->fromUtf8, text);
 }
 
 Utf8Arguments::Utf8Arguments(LocaleCharset& charset, int argc, const char* const* argv) {

@@ -31,9 +31,10 @@ std::size_t FinalLineEnd(std::string_view input) {
 
 // `scheme`: the link's, as the decoder took it (the one asked for, or the one
 // the link starts with).
-ExitStatus ReportDecode(LinkDecodeStatus status, const LinkScheme* scheme, FdWriter& errors) {
+ExitStatus ReportDecode(LinkDecodeStatus status, const LinkScheme* scheme,
+                        const FailureDetail& detail, FdWriter& errors) {
   if (status == LinkDecodeStatus::Decoded) return kSuccess;
-  errors.Write(Format("linkcoder-cli: %s\n", DecodeFailure(status, scheme)));
+  errors.Write("linkcoder-cli: " + DecodeFailure(status, scheme, detail) + "\n");
   return kDecodeFailed;
 }
 
@@ -90,7 +91,7 @@ ExitStatus DecodeFile(const CliOptions& options, const PieceSource& file, FdWrit
         Tr("standard input changed while it was read; the bytes written are not its address")));
     return kDecodeFailed;
   }
-  return ReportDecode(decoded.status, decoded.scheme, errors);
+  return ReportDecode(decoded.status, decoded.scheme, decoded.detail, errors);
 }
 
 // Read pieces of this size from a pipe: a piece is coded while it is still in
@@ -146,7 +147,7 @@ ExitStatus DecodeStreamed(const CliOptions& options, int in, FdWriter& out, FdWr
     held.WriteTo(out, outcome.addressStart, outcome.addressSize);
     out.Flush();
   }
-  return ReportDecode(outcome.result.status, outcome.scheme, errors);
+  return ReportDecode(outcome.result.status, outcome.scheme, outcome.result.detail, errors);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(CliLines, DecodesEachLineAndKeepsFailedOnesAsEmptyLines) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "abc\n\n\n\nabc\n");
   EXPECT_EQ(run.err,
-            "linkcoder-cli: line 2: make sure the link has no spaces\n"
+            "linkcoder-cli: line 2: make sure the link has no spaces: the payload has 5 "
+            "characters, one more than whole groups of 4: one is missing or extra\n"
             "linkcoder-cli: line 3: not a Thunder, FlashGet or QQ Xuanfeng link\n"
             "linkcoder-cli: line 4: not a Thunder, FlashGet or QQ Xuanfeng link\n");
 }
@@ -61,13 +62,16 @@ TEST(CliLines, FindsEachLinksSchemeOrUsesTheOneGiven) {
   const CliRun run = Cli({"decode", "--scheme=flashget"}, links);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "abc\n\n");
-  EXPECT_EQ(run.err, "linkcoder-cli: line 2: not a FlashGet link\n");
+  EXPECT_EQ(run.err, "linkcoder-cli: line 2: not a FlashGet link: this is a Thunder link\n");
 }
 
 TEST(CliLines, NamesArgumentsInMessages) {
   const CliRun run = Cli({"decode", "qqdl://YWJj", "qqdl://YW Jj"});
   EXPECT_EQ(run.out, "abc\n\n");
-  EXPECT_EQ(run.err, "linkcoder-cli: argument 2: make sure the link has no spaces\n");
+  EXPECT_EQ(
+      run.err,
+      "linkcoder-cli: argument 2: make sure the link has no spaces: character 10, a space, is "
+      "not Base64\n");
 }
 
 TEST(CliLines, WritesChineseInCodePage936AndReadsEitherCharsetBack) {
@@ -127,13 +131,15 @@ TEST(CliLines, NamesWhatIsNotTextInsteadOfChangingIt) {
        "qqdl://YWJj\x80",
        1,
        "\n",
-       "linkcoder-cli: line 1: make sure the link has no spaces\n"},
+       "linkcoder-cli: line 1: make sure the link has no spaces: character 12, 0x80, is not "
+       "Base64\n"},
       {{"decode", "--scheme", "qqdl"},
        "qqdl://YWJj\x80",
        1,
        "\n",
        "linkcoder-cli: line 1: the link is not UTF-8 text; its bytes are read as they came\n"
-       "linkcoder-cli: line 1: make sure the link has no spaces\n"},
+       "linkcoder-cli: line 1: make sure the link has no spaces: character 12, 0x80, is not "
+       "Base64\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.arguments, c.input);
@@ -283,29 +289,33 @@ TEST(CliRaw, DecodeLeavesOutOneLineEndAtTheVeryEnd) {
   struct Case {
     std::string name;
     std::string input;
-    int status;
     std::string out;
+    std::string failure;  // empty: it decodes
   };
   const std::string flashget = "Flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&tornave";
+  const std::string lineBreakAt12 = "character 12, a line break, is not Base64";
   const Case cases[] = {
-      {"no line end", "qqdl://YWJj", 0, "abc"},
-      {"LF", "qqdl://YWJj\n", 0, "abc"},
-      {"CR LF", "qqdl://YWJj\r\n", 0, "abc"},
-      {"Thunder with LF", "thunder://QUFhYmNaWg==\n", 0, "abc"},
-      {"FlashGet site tag with CR LF", flashget + "\r\n", 0, "abc"},
-      {"two LFs", "qqdl://YWJj\n\n", 1, ""},
-      {"two CR LFs", "qqdl://YWJj\r\n\r\n", 1, ""},
-      {"lone CR", "qqdl://YWJj\r", 1, ""},
-      {"space before LF", "qqdl://YWJj \n", 1, ""},
-      {"line break inside", "qqdl://YW\nJj\n", 1, ""},
+      {"no line end", "qqdl://YWJj", "abc", ""},
+      {"LF", "qqdl://YWJj\n", "abc", ""},
+      {"CR LF", "qqdl://YWJj\r\n", "abc", ""},
+      {"Thunder with LF", "thunder://QUFhYmNaWg==\n", "abc", ""},
+      {"FlashGet site tag with CR LF", flashget + "\r\n", "abc", ""},
+      {"two LFs", "qqdl://YWJj\n\n", "", lineBreakAt12},
+      {"two CR LFs", "qqdl://YWJj\r\n\r\n", "", lineBreakAt12},
+      {"lone CR", "qqdl://YWJj\r", "", lineBreakAt12},
+      {"space before LF", "qqdl://YWJj \n", "", "character 12, a space, is not Base64"},
+      {"line break inside", "qqdl://YW\nJj\n", "", "character 10, a line break, is not Base64"},
   };
   for (const Case& c : cases) {
     const TempFile file(c.input);
     for (const CliRun& run :
          {Cli({"decode", "--raw"}, c.input), CliFromFile("decode --raw", file.Path())}) {
-      EXPECT_EQ(run.status, c.status) << c.name;
+      EXPECT_EQ(run.status, c.failure.empty() ? 0 : 1) << c.name;
       EXPECT_EQ(run.out, c.out) << c.name;
-      EXPECT_EQ(run.err, c.status == 0 ? "" : "linkcoder-cli: make sure the link has no spaces\n")
+      EXPECT_EQ(run.err,
+                c.failure.empty()
+                    ? ""
+                    : "linkcoder-cli: make sure the link has no spaces: " + c.failure + "\n")
           << c.name;
     }
   }
@@ -330,7 +340,9 @@ TEST(CliDecode, ReadsLinksInTheWildAndExactlyWithExact) {
   const std::string flashget = "not a FlashGet link";
   const std::string qqdl = "not a QQ Xuanfeng link";
   const std::string none = "not a Thunder, FlashGet or QQ Xuanfeng link";
-  const std::string noSpaces = "make sure the link has no spaces";
+  const std::string qqdlLink = ": this is a QQ Xuanfeng link";
+  const std::string uneven =
+      "make sure the link has no spaces: the payload has 10 characters, not a multiple of 4";
   const Case cases[] = {
       {"THUNDER://QUFhYmNaWg==", "", "", thunder, ""},
       {"Thunder://QUFhYmNaWg==", "", "", thunder, ""},
@@ -343,8 +355,8 @@ TEST(CliDecode, ReadsLinksInTheWildAndExactlyWithExact) {
       {"thunderXYZQUFhYmNaWg==", "thunder", "", "", ""},
       {"flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=", "flashget", "", flashget, flashget},
       {"QQDL://YWJj", "qqdl", "", qqdl, qqdl},
-      {"thunder://QUFhYmNaWg", "thunder", "", noSpaces, noSpaces},
-      {"qqdl://YWJj", "thunder", thunder, thunder, thunder},
+      {"thunder://QUFhYmNaWg", "thunder", "", uneven, uneven},
+      {"qqdl://YWJj", "thunder", thunder + qqdlLink, thunder + qqdlLink, thunder + qqdlLink},
       {"THUNDERX://QUFhYmNaWg==", "", none, none, none},
   };
   for (const Case& c : cases) {
@@ -389,7 +401,13 @@ void ExpectRuns(const std::vector<RunCase>& cases, decltype(Cli)* runner = Cli) 
   }
 }
 
-const std::string kNoSpaces = "make sure the link has no spaces\n";
+const std::string kNoSpaces = "make sure the link has no spaces";
+// What the library's details of failures say after the message.
+const std::string kOneOverGroups =
+    "the payload has 5 characters, one more than whole groups of 4: one is missing or extra";
+const std::string kNoThunderMarkers = ": the decoded bytes lack the markers AA\u2026ZZ";
+const std::string kNotBase64At8 = ": character 8, \u201C!\u201D, is not Base64";
+const std::string kUnevenTen = ": the payload has 10 characters, not a multiple of 4\n";
 
 // A payload that lacks the scheme's wrapper, or that is not Base64, gives no
 // address in any of the commands.
@@ -400,36 +418,97 @@ TEST(CliDecode, RefusesLinksWithoutTheWrapperOrNotBase64) {
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: not a Thunder link\n"},
+       "linkcoder-cli: argument 1: not a Thunder link" + kNoThunderMarkers + "\n"},
       {{"decode", "Flashget://" + unwrapped + "&tornave"},
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: not a FlashGet link\n"},
+       "linkcoder-cli: argument 1: not a FlashGet link: the decoded bytes lack the markers "
+       "[FLASHGET]\u2026[FLASHGET]\n"},
       {{"decode", "qqdl://" + unwrapped}, "", 0, "http://127.0.0.1/a.zip\n", ""},
       {{"decode", "thunder://", "thunder://QUFo"},
        "",
        1,
        "\n\n",
-       "linkcoder-cli: argument 1: not a Thunder link\nlinkcoder-cli: argument 2: "
-       "not a Thunder link\n"},
+       "linkcoder-cli: argument 1: not a Thunder link" + kNoThunderMarkers +
+           "\nlinkcoder-cli: argument 2: not a Thunder link" + kNoThunderMarkers + "\n"},
       {{"decode", "--scheme", "thunder", "thunder://"},
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: not a Thunder link\n"},
+       "linkcoder-cli: argument 1: not a Thunder link" + kNoThunderMarkers + "\n"},
       {{"decode", "qqdl://"}, "", 0, "\n", ""},
-      {{"decode", "qqdl://!!!!"}, "", 1, "\n", "linkcoder-cli: argument 1: " + kNoSpaces},
+      {{"decode", "qqdl://!!!!"},
+       "",
+       1,
+       "\n",
+       "linkcoder-cli: argument 1: " + kNoSpaces + kNotBase64At8 + "\n"},
       {{"convert", "--to", "qqdl", "thunder://QUFo"},
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: not a Thunder link\n"},
-      {{"decode", "--raw"}, "qqdl://!!!!", 1, "", "linkcoder-cli: " + kNoSpaces},
-      {{"decode", "--raw"}, "thunder://", 1, "", "linkcoder-cli: not a Thunder link\n"},
-      {{"decode", "--raw"}, "thunder://" + unwrapped, 1, "", "linkcoder-cli: not a Thunder link\n"},
+       "linkcoder-cli: argument 1: not a Thunder link" + kNoThunderMarkers + "\n"},
+      {{"decode", "--raw"},
+       "qqdl://!!!!",
+       1,
+       "",
+       "linkcoder-cli: " + kNoSpaces + kNotBase64At8 + "\n"},
+      {{"decode", "--raw"},
+       "thunder://",
+       1,
+       "",
+       "linkcoder-cli: not a Thunder link" + kNoThunderMarkers + "\n"},
+      {{"decode", "--raw"},
+       "thunder://" + unwrapped,
+       1,
+       "",
+       "linkcoder-cli: not a Thunder link" + kNoThunderMarkers + "\n"},
       {{"decode", "--raw"}, "qqdl://", 0, "", ""},
   });
+}
+
+// After a failure's message, on its line, what the library found and where:
+// in line mode, and in --raw from a pipe and from a file, which read the link
+// exactly (no padding is made up: a length is no multiple of four).
+TEST(CliDecode, SaysWhatWasFoundWhereAfterTheMessage) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string link;
+    std::string message;
+    std::string raw = "";  // --raw's, where it reads the link otherwise; empty: the same
+  };
+  const Case cases[] = {
+      {{}, "thunder://QUFodHRw!!!", kNoSpaces + ": character 19, \u201C!\u201D, is not Base64"},
+      {{"--exact"},
+       "thunder://QUFhYmNaWg",
+       kNoSpaces + kUnevenTen.substr(0, kUnevenTen.size() - 1)},
+      {{},
+       "qqdl://YWJjY",
+       kNoSpaces + ": " + kOneOverGroups,
+       kNoSpaces + ": the payload has 5 characters, not a multiple of 4"},
+      {{}, "thunder://YWJjZGVm", "not a Thunder link" + kNoThunderMarkers},
+      {{"--scheme", "flashget"}, "qqdl://YWJj", "not a FlashGet link: this is a QQ Xuanfeng link"},
+      {{},
+       "qqdl://YWJj...",
+       kNoSpaces + ": the link is cut short at character 12 by \u201C...\u201D"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"decode"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> line = arguments;
+    line.push_back(c.link);
+    EXPECT_EQ(Cli(line).err, "linkcoder-cli: argument 1: " + c.message + "\n") << c.link;
+    // A cut link is whole to --raw, which takes standard input as it is.
+    if (c.message.find(" cut ") != std::string::npos) continue;
+    arguments.push_back("--raw");
+    std::string words;
+    for (const std::string& argument : arguments) words += argument + " ";
+    const TempFile file(c.link);
+    for (const CliRun& raw : {Cli(arguments, c.link), CliFromFile(words, file.Path())}) {
+      EXPECT_EQ(raw.status, 1) << c.link;
+      EXPECT_EQ(raw.err, "linkcoder-cli: " + (c.raw.empty() ? c.message : c.raw) + "\n") << c.link;
+    }
+  }
 }
 
 TEST(CliRaw, AFileWhosePayloadFailsAtItsEndWritesNothing) {
@@ -505,7 +584,7 @@ TEST(CliDecode, ReadsLinksFoundInTheWildButExactlyWithExactOrRaw) {
        " qqdl://Pj4-Pw\t\n\uFEFFqqdl://YWJjY\n",
        1,
        ">>>?\n\n",
-       "linkcoder-cli: line 2: " + kNoSpaces},
+       "linkcoder-cli: line 2: " + kNoSpaces + ": " + kOneOverGroups + "\n"},
       {{"convert", "--to", "thunder", "qqdl://YWI"}, "", 0, "thunder://QUFhYlpa\n", ""},
       {{"decode", "--scheme", "thunder", "thunder://QUFhYmNaWg"}, "", 0, "abc\n", ""},
       {{"decode", "--scheme", "flashget"}, " " + tagged + "\r\n", 0, "abc\n", ""},
@@ -514,13 +593,18 @@ TEST(CliDecode, ReadsLinksFoundInTheWildButExactlyWithExactOrRaw) {
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: " + kNoSpaces},
+       "linkcoder-cli: argument 1: " + kNoSpaces + kUnevenTen},
       {{"decode", "--scheme", "flashget", "--exact", tagged},
        "",
        1,
        "\n",
-       "linkcoder-cli: argument 1: " + kNoSpaces},
-      {{"decode", "--raw"}, "thunder://QUFhYmNaWg\n", 1, "", "linkcoder-cli: " + kNoSpaces},
+       "linkcoder-cli: argument 1: " + kNoSpaces +
+           ": character 43, \u201C%\u201D, is not Base64\n"},
+      {{"decode", "--raw"},
+       "thunder://QUFhYmNaWg\n",
+       1,
+       "",
+       "linkcoder-cli: " + kNoSpaces + kUnevenTen},
       {{"decode", "--raw"}, "THUNDER://QUFhYmNaWg==\n", 0, "abc", ""},
       {{"decode", "--raw"},
        " thunder://QUFhYmNaWg==",
@@ -748,7 +832,8 @@ TEST(CliLines, ALineLongerThanAChunkKeepsTheLinesInOrder) {
   const CliRun run = Cli({"decode"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out == expected);
-  EXPECT_EQ(run.err, "linkcoder-cli: line 3001: make sure the link has no spaces\n");
+  EXPECT_EQ(run.err, "linkcoder-cli: line 3001: make sure the link has no spaces: " +
+                         std::string(kOneOverGroups) + "\n");
 }
 
 TEST(CliLines, KeepsUpWithAMillionLinks) {
@@ -855,18 +940,20 @@ TEST(CliMessages, AreTheWindowsChineseUnderZhCn) {
   const std::string thunder(Thunder.wrongSchemeMessage);
   const std::string noSpaces(BadPayloadMessage);
   const std::string tryHelp = "请尝试执行“linkcoder-cli --help”来获取更多信息。\n";
+  const std::string noMarkers = ": 解码后缺少标记 AA…ZZ";
   ExpectRuns(
       {
           {{"decode", "thunder://" + unwrapped},
            "",
            1,
            "\n",
-           "linkcoder-cli: 第 1 个参数: " + thunder + "\n"},
+           "linkcoder-cli: 第 1 个参数: " + thunder + noMarkers + "\n"},
           {{"decode", "--scheme", "flashget", "thunder://QUFhYmNaWg=="},
            "",
            1,
            "\n",
-           "linkcoder-cli: 第 1 个参数: " + std::string(FlashGet.wrongSchemeMessage) + "\n"},
+           "linkcoder-cli: 第 1 个参数: " + std::string(FlashGet.wrongSchemeMessage) +
+               ": 这是 迅雷 链接\n"},
           {{"decode", "--scheme=qqdl", "--exact"},
            "QQDL://YWJj\n",
            1,
@@ -881,8 +968,37 @@ TEST(CliMessages, AreTheWindowsChineseUnderZhCn) {
            "qqdl://YWJj\nqqdl://YW Jj\n",
            1,
            "abc\n\n",
-           "linkcoder-cli: 第 2 行: " + noSpaces + "\n"},
-          {{"decode", "--raw"}, "thunder://", 1, "", "linkcoder-cli: " + thunder + "\n"},
+           "linkcoder-cli: 第 2 行: " + noSpaces + ": 第 10 个字符 空格 不属于 Base64\n"},
+          {{"decode", "thunder://QUFodHRw!!!"},
+           "",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 个参数: " + noSpaces + ": 第 19 个字符 “!” 不属于 Base64\n"},
+          {{"decode", "--scheme", "thunder", "--exact", "thunder://QUFhYmNaWg"},
+           "",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 个参数: " + noSpaces + ": 链接内容有 10 个字符，不是 4 的倍数\n"},
+          {{"decode", "--scheme", "thunder", "qqdl://YWJj"},
+           "",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 个参数: " + thunder + ": 这是 QQ旋风 链接\n"},
+          {{"decode", "thunder://QUFhYmNaWg\u2026"},
+           "",
+           1,
+           "\n",
+           "linkcoder-cli: 第 1 个参数: " + noSpaces + ": 链接从第 21 个字符起被 “…” 省略\n"},
+          {{"decode", "--raw"},
+           "thunder://",
+           1,
+           "",
+           "linkcoder-cli: " + thunder + noMarkers + "\n"},
+          {{"decode", "--raw", "--scheme", "thunder"},
+           "qqdl://YWJj",
+           1,
+           "",
+           "linkcoder-cli: " + thunder + ": 这是 QQ旋风 链接\n"},
           {{"scan"},
            "a qqdl://YWJjY",
            1,

@@ -392,7 +392,9 @@ TEST(CliConvert, WritesTheOtherSchemesLinkForEachArgumentOrLine) {
       Cli({"convert", "--to", "qqdl", "THUNDER://QUFhYmNaWg==",
            "flashget://W0ZMQVNIR0VUXWFiY1tGTEFTSEdFVF0=&1926", "qqdl://YWJjY"});
   EXPECT_EQ(arguments.out, "qqdl://YWJj\nqqdl://YWJj\n\n");
-  EXPECT_EQ(arguments.err, "linkcoder-cli: argument 3: make sure the link has no spaces\n");
+  EXPECT_EQ(arguments.err,
+            "linkcoder-cli: argument 3: make sure the link has no spaces: the payload has 5 "
+            "characters, one more than whole groups of 4: one is missing or extra\n");
   EXPECT_EQ(arguments.status, 1);
 
   const CliRun lines =

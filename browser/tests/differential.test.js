@@ -2,7 +2,8 @@
 // built linkcoder-cli (LINKCODER_CLI): `scan --format json` for the finder,
 // `decode` for each link alone. Both must give the same addresses, file
 // names and failures; linkcoder-cli speaks Chinese, as the module does, so
-// that its messages are the module's, byte for byte.
+// that its messages are the module's, byte for byte (decode's before the
+// detail that the command line writes after them, after ": ").
 const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
@@ -66,6 +67,10 @@ before(async () => {
   fs.writeFileSync(file, lines.join('\n') + '\n');
 });
 
+// A message of linkcoder-cli's without the detail after it, which the
+// module's decode does not give.
+const withoutDetail = (message) => message.split(': ')[0];
+
 // linkcoder-cli's output and messages (in Chinese), whatever its status.
 function cli(args, input) {
   const options = {
@@ -108,7 +113,7 @@ test('decode gives each link the same address or the same message', () => {
   const messages = new Map(
     err.split('\n').filter(Boolean).map((line) => {
       const [, number, message] = line.match(/: 第 (\d+) 行: (.*)$/);
-      return [Number(number), message];
+      return [Number(number), withoutDetail(message)];
     }),
   );
   const written = out.split('\n');

@@ -32,7 +32,7 @@ missing=$(LC_ALL=C.UTF-8 LANGUAGE=zh_CN gettext -d libc 'No such file or directo
 cases=(
   "LC_ALL=zh_CN.GBK|GBK|out|thunder://QUFodHRwOi8v5L6L5a2QLmNuL+aWh+S7ti56aXBaWg==|encode --scheme thunder --charset utf-8 http://例子.cn/文件.zip"
   "LC_ALL=zh_CN.GBK|GBK|out|thunder://QUFodHRwOi8vwP3X0y5jbi/OxLz+LnppcFpa|encode --scheme thunder http://例子.cn/文件.zip"
-  "LC_ALL=zh_CN.GBK|GBK|err|linkcoder-cli: 第 1 个参数: 请确认你输入的没有空格！|decode thunder://abcde"
+  "LC_ALL=zh_CN.GBK|GBK|err|linkcoder-cli: 第 1 个参数: 请确认你输入的没有空格！: 链接内容有 5 个字符，比 4 的倍数多一个：少了或多了字符|decode thunder://abcde"
   "LC_ALL=zh_CN.GBK|GBK|err|linkcoder-cli: 未知的链接类型“例子”（thunder、flashget 或 qqdl）|encode --scheme 例子"
   "LC_ALL=zh_CN.GBK|GBK|out|abc|scan 下载.html"
   "LC_ALL=zh_CN.GBK|GBK|err|linkcoder-cli: 没有.html: 无法打开: $missing|scan 没有.html"

@@ -77,7 +77,7 @@ decoded=$("$usr/bin/linkcoder-cli" decode 'thunder://QUFodHRwOi8vZXhhbXBsZS5jb20
 dpkg-deb --contents "$(deb linkcoder-cli)" | grep ' \./usr/share/locale/zh_CN/LC_MESSAGES/linkcoder-cli\.mo$' > /dev/null ||
   fail "linkcoder-cli lacks its zh_CN catalogue"
 message=$(LC_ALL=C.UTF-8 LANGUAGE=zh_CN "$usr/bin/linkcoder-cli" decode thunder://QUFo 2>&1 > /dev/null || true)
-[ "$message" = "linkcoder-cli: 第 1 个参数: 你输入的不是迅雷链！" ] ||
+[ "$message" = "linkcoder-cli: 第 1 个参数: 你输入的不是迅雷链！: 解码后缺少标记 AA…ZZ" ] ||
   fail "installed linkcoder-cli said '$message' in Chinese"
 version=$("$usr/bin/linkcoder-cli" --version)
 [ "$version" = "linkcoder-cli $(field linkcoder-cli Version | sed 's/-[^-]*$//')" ] ||
