@@ -145,7 +145,7 @@ and a decoded address is read as described under
         .doc = N_("all of standard input, byte for byte, is one input, and the result's bytes "
                   "are written exactly, with nothing added; decode takes one LF or CR LF at the "
                   "very end as no part of the link, reads the prefix in any case only without "
-                  "--scheme, and writes nothing when the link fails"),
+                  "--scheme and --exact, and writes nothing when the link fails"),
         .summary = "all of standard input is one input, byte for byte",
         .manual =
             R"roff(All of standard input, byte for byte, is one input; the result's bytes are written to

@@ -17,7 +17,8 @@ constexpr std::string_view kProgram = "linkcoder-cli";
 constexpr const char* kParagraphs[] = {
     /* xgettext:no-c-format */
     N_("Each TEXT or LINK, or else each line of standard input, is one input and gives one line "
-       "of output; a failed decode gives an empty line and a message on standard error. A "
+       "of output; a failed decode gives an empty line and a message on standard error, "
+       "which says after a colon what the link holds where. A "
        "reader that stops early (| head) ends the program quietly. A payload that is not "
        "Base64, or whose bytes lack the scheme's wrapper (AA..ZZ, [FLASHGET]..[FLASHGET]), "
        "fails; a FlashGet link's \"&\" site tag, of any length, is dropped. Control and "
