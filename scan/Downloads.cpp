@@ -4,10 +4,12 @@
 namespace linkcoder {
 
 const DownloadScheme* DownloadSchemeOf(std::string_view address) {
+  if (address.empty()) return nullptr;
+  const char first = AsciiLower(address.front());
   for (const DownloadScheme& scheme : kDownloadSchemes) {
     const std::string_view prefix = scheme.prefix;
-    if (address.size() <= prefix.size()) continue;
-    std::size_t at = 0;
+    if (prefix.front() != first || address.size() <= prefix.size()) continue;
+    std::size_t at = 1;
     while (at < prefix.size() && AsciiLower(address[at]) == prefix[at]) ++at;
     if (at == prefix.size()) return &scheme;
   }

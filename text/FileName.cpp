@@ -1,4 +1,5 @@
 #include <linkcoder/AsciiCase.h>
+#include <linkcoder/ByteRuns.h>
 #include <linkcoder/CodePage.h>
 #include <linkcoder/Disguises.h>
 #include <linkcoder/FileName.h>
@@ -170,12 +171,12 @@ std::string SafeFileName(std::string_view name) {
   return std::string(TrimmedAsAria2Reads(std::string_view(safe).substr(0, cut))) + extension;
 }
 
+// Printable ASCII but "@", which may stand between a user name and the host
+// it hides: an address of these alone is shown as it is, sixteen bytes a step.
+constexpr ByteClass kPlainAddressBytes = MakeByteClass({{0x21, 0x3F}, {0x41, 0x7E}}, "");
+
 std::string_view PrintableAddress(std::string_view address, std::string& room) {
-  const auto printableAscii = [](char c) { return c > 0x20 && c < 0x7F; };
-  if (std::all_of(address.begin(), address.end(), printableAscii) &&
-      address.find('@') == std::string_view::npos) {
-    return address;
-  }
+  if (RunEnd<kPlainAddressBytes>(address, 0) == address.size()) return address;
   // Read as UTF-8 text exactly when the reading keeps the bytes as they are;
   // then what would disguise it is escaped, and every other byte stays.
   Converted text;
