@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -33,23 +34,31 @@ using linkcoder::TEncoder3to4;
 using linkcoder::TEncoderMIME;
 using linkcoder::VectorLevel;
 
-// The least share of memcpy each job into a ready buffer is to reach, by size.
+// The least share of memcpy each job into a ready buffer is to reach, by
+// size, at the best level (on a processor with AVX-512 VBMI); from memory, at
+// least what the AVX2 loops reach.
 struct Target {
   const char* job;
   std::int64_t size;
-  double share;
+  double share;             // 0: none of its own
+  const char* atLeastAs{};  // another job of the same size, or none
 };
 constexpr Target kTargets[] = {
-    {"BM_EncodeIntoReadyBuffer", 4 << 10, 0.28},  {"BM_EncodeIntoReadyBuffer", 64 << 10, 0.49},
-    {"BM_EncodeIntoReadyBuffer", 1 << 20, 0.58},  {"BM_DecodeIntoReadyBuffer", 4 << 10, 0.18},
-    {"BM_DecodeIntoReadyBuffer", 64 << 10, 0.31}, {"BM_DecodeIntoReadyBuffer", 1 << 20, 0.37},
+    {"BM_EncodeIntoReadyBuffer/best", 4 << 10, 0.9},
+    {"BM_EncodeIntoReadyBuffer/best", 64 << 10, 0.75},
+    {"BM_EncodeIntoReadyBuffer/best", 1 << 20, 0.85},
+    {"BM_EncodeIntoReadyBuffer/best", 16 << 20, 0, "BM_EncodeIntoReadyBuffer/avx2"},
+    {"BM_DecodeIntoReadyBuffer/best", 4 << 10, 0.45},
+    {"BM_DecodeIntoReadyBuffer/best", 64 << 10, 0.5},
+    {"BM_DecodeIntoReadyBuffer/best", 1 << 20, 0.7},
+    {"BM_DecodeIntoReadyBuffer/best", 16 << 20, 0, "BM_DecodeIntoReadyBuffer/avx2"},
 };
 
 // Caps the coders' vector level for one benchmark.
 class LevelCap {
  public:
   explicit LevelCap(VectorLevel cap) { linkcoder::LimitVectorLevel(cap); }
-  ~LevelCap() { linkcoder::LimitVectorLevel(VectorLevel::Avx2); }
+  ~LevelCap() { linkcoder::LimitVectorLevel(linkcoder::kHighestVectorLevel); }
   LevelCap(const LevelCap&) = delete;
   LevelCap& operator=(const LevelCap&) = delete;
 };
@@ -101,9 +110,9 @@ PageBuffer Destination(std::size_t size) {
   return PageBuffer(size, PageBuffer::kDestinationOffset);
 }
 
-// In the cache (L1, L2, L3) and from memory.
+// In the cache (L1, L2, L3) and, with the text, more than the L3 holds.
 void Sizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(64 << 20);
+  benchmark->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20);
   benchmark->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 
@@ -154,7 +163,7 @@ void BM_Encode(benchmark::State& state, VectorLevel cap) {
   TimeBesideMemcpy(
       state, [&] { benchmark::DoNotOptimize(TEncoder::EncodeText<TEncoderMIME>(bytes.view())); });
 }
-BENCHMARK_CAPTURE(BM_Encode, best, VectorLevel::Avx2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Encode, best, linkcoder::kHighestVectorLevel)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Encode, scalar, VectorLevel::Scalar)->Apply(Sizes);
 
 // The text of `size` random bytes, in a source's place.
@@ -168,12 +177,14 @@ void BM_Decode(benchmark::State& state, VectorLevel cap) {
   TimeBesideMemcpy(
       state, [&] { benchmark::DoNotOptimize(TDecoder::DecodeText<TDecoderMIME>(text.view())); });
 }
-BENCHMARK_CAPTURE(BM_Decode, best, VectorLevel::Avx2)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Decode, best, linkcoder::kHighestVectorLevel)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Decode, scalar, VectorLevel::Scalar)->Apply(Sizes);
 
-// The coding alone, into a buffer kept from call to call as memcpy's is. For
-// decode, the size is that of the bytes (the text is a third longer).
-void BM_EncodeIntoReadyBuffer(benchmark::State& state) {
+// The coding alone, into a buffer kept from call to call as memcpy's is, at
+// the best level and with AVX2. For decode, the size is that of the bytes
+// (the text is a third longer).
+void BM_EncodeIntoReadyBuffer(benchmark::State& state, VectorLevel cap) {
+  const LevelCap level(cap);
   const auto size = static_cast<std::size_t>(state.range(0));
   const PageBuffer bytes = RandomBytes(size);
   const TEncoderMIME encoder;
@@ -182,9 +193,11 @@ void BM_EncodeIntoReadyBuffer(benchmark::State& state) {
     benchmark::DoNotOptimize(encoder.EncodeInto(bytes.view(), TEncoder::kWholeSource, text.data()));
   });
 }
-BENCHMARK(BM_EncodeIntoReadyBuffer)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_EncodeIntoReadyBuffer, best, linkcoder::kHighestVectorLevel)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_EncodeIntoReadyBuffer, avx2, VectorLevel::Avx2)->Apply(Sizes);
 
-void BM_DecodeIntoReadyBuffer(benchmark::State& state) {
+void BM_DecodeIntoReadyBuffer(benchmark::State& state, VectorLevel cap) {
+  const LevelCap level(cap);
   const PageBuffer text = RandomText(static_cast<std::size_t>(state.range(0)));
   const TDecoderMIME decoder;
   const PageBuffer bytes =
@@ -192,7 +205,8 @@ void BM_DecodeIntoReadyBuffer(benchmark::State& state) {
   TimeBesideMemcpy(
       state, [&] { benchmark::DoNotOptimize(decoder.DecodeInto(text.view(), bytes.data())); });
 }
-BENCHMARK(BM_DecodeIntoReadyBuffer)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_DecodeIntoReadyBuffer, best, linkcoder::kHighestVectorLevel)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_DecodeIntoReadyBuffer, avx2, VectorLevel::Avx2)->Apply(Sizes);
 
 // DecodeToStream appending to a string whose room is kept: what growing the
 // string costs beside DecodeInto.
@@ -253,18 +267,20 @@ class ShareReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-32s %9s %7s %13s %7s  %s\n", "job (share of memcpy)", "bytes", "median",
+    std::printf("\nbest vector level: %s\n",
+                std::string(linkcoder::VectorLevelName(linkcoder::SupportedVectorLevel())).c_str());
+    std::printf("%-32s %9s %7s %13s %7s  %s\n", "job (share of memcpy)", "bytes", "median",
                 "spread", "target", "met");
     for (const Key& key : order_) {
       const std::vector<double>& shares = shares_.at(key);
       const auto [low, high] = std::minmax_element(shares.begin(), shares.end());
       std::printf("%-32s %9lld %7.3f %6.3f-%6.3f", key.first.c_str(),
                   static_cast<long long>(key.second), Median(shares), *low, *high);
-      const Target* target = TargetOf(key);
-      if (target == nullptr) {
+      const std::optional<double> target = TargetOf(key);
+      if (!target) {
         std::printf("\n");
       } else {
-        std::printf(" %7.2f  %s\n", target->share, Median(shares) >= target->share ? "yes" : "no");
+        std::printf(" %7.2f  %s\n", *target, Median(shares) >= *target ? "yes" : "no");
       }
     }
   }
@@ -272,11 +288,15 @@ class ShareReporter : public benchmark::ConsoleReporter {
  private:
   using Key = std::pair<std::string, long long>;
 
-  static const Target* TargetOf(const Key& key) {
+  // The target's share, or the median of the job it is to match.
+  std::optional<double> TargetOf(const Key& key) const {
     for (const Target& target : kTargets) {
-      if (key.first == target.job && key.second == target.size) return &target;
+      if (key.first != target.job || key.second != target.size) continue;
+      if (target.atLeastAs == nullptr) return target.share;
+      const auto other = shares_.find({target.atLeastAs, key.second});
+      if (other != shares_.end()) return Median(other->second);
     }
-    return nullptr;
+    return std::nullopt;
   }
 
   std::vector<Key> order_;

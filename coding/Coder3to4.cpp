@@ -10,8 +10,9 @@ namespace linkcoder {
 namespace {
 
 constexpr std::size_t kTableSize = 64;
-// Characters decoded the scalar way when a vector block stops: a multiple of
-// every block.
+// Characters decoded the scalar way when a vector loop stops: the AVX2 block
+// that held another character, or the group where VBMI stopped and the next
+// seven.
 constexpr std::ptrdiff_t kScalarStretch = 32;
 
 std::uint8_t Unsigned(char c) { return static_cast<std::uint8_t>(c); }

@@ -32,7 +32,7 @@ std::size_t CodePoints(std::string_view text) {
 Converted ReadCp936(std::string_view bytes) {
   linkcoder::LimitVectorLevel(VectorLevel::Scalar);
   const Converted scalar = linkcoder::BytesToText(bytes, Charset::Cp936);
-  linkcoder::LimitVectorLevel(VectorLevel::Avx2);
+  linkcoder::LimitVectorLevel(linkcoder::kHighestVectorLevel);
   const Converted best = linkcoder::BytesToText(bytes, Charset::Cp936);
   FUZZ_CHECK(best == scalar);
   return best;

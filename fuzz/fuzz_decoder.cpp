@@ -17,8 +17,6 @@ namespace {
 
 using linkcoder::VectorLevel;
 
-constexpr VectorLevel kLevels[] = {VectorLevel::Scalar, VectorLevel::Ssse3, VectorLevel::Avx2};
-
 // The decoded bytes at `level`, or nothing when the decoder fails.
 std::string DecodeAt(VectorLevel level, std::string_view text, bool& failed) {
   using linkcoder::TDecoder4to3;
@@ -55,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool failed = false;
   const std::string bytes = DecodeAt(VectorLevel::Scalar, text, failed);
   const std::string encoded = EncodeAt(VectorLevel::Scalar, text);
-  for (const VectorLevel level : kLevels) {
+  for (const VectorLevel level : linkcoder::kVectorLevels) {
     bool levelFailed = false;
     FUZZ_CHECK(DecodeAt(level, text, levelFailed) == bytes);
     FUZZ_CHECK(levelFailed == failed);
     FUZZ_CHECK(EncodeAt(level, text) == encoded);
   }
-  linkcoder::LimitVectorLevel(VectorLevel::Avx2);
+  linkcoder::LimitVectorLevel(linkcoder::kHighestVectorLevel);
   if (failed) {
     FUZZ_CHECK(size % 4 != 0);
     return 0;

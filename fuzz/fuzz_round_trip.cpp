@@ -5,7 +5,6 @@
 #include <linkcoder/link_schemes.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -49,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view address(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::size_t cut = data[0] % (address.size() + 1);
-  for (const linkcoder::VectorLevel level :
-       {linkcoder::VectorLevel::Scalar, linkcoder::VectorLevel::Ssse3,
-        linkcoder::VectorLevel::Avx2}) {
+  for (const linkcoder::VectorLevel level : linkcoder::kVectorLevels) {
     linkcoder::LimitVectorLevel(level);
     RoundTrip(address, cut);
   }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <linkcoder/CoderMIME.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AtVectorLevel.h"
+#include "Coder3to4Simd.h"
 #include "GuardedRoom.h"
 
 namespace linkcoder {
@@ -17,8 +21,7 @@ using namespace std::string_literals;
 std::string Encode(std::string_view bytes) { return TEncoder::EncodeText<TEncoderMIME>(bytes); }
 std::string Decode(std::string_view text) { return TDecoder::DecodeText<TDecoderMIME>(text); }
 
-const auto kEveryLevel =
-    testing::Values(VectorLevel::Scalar, VectorLevel::Ssse3, VectorLevel::Avx2);
+const auto kEveryLevel = testing::ValuesIn(kVectorLevels);
 
 class Base64Coding : public AtVectorLevel {};
 class Base64Decoding : public AtVectorLevel {};
@@ -258,6 +261,33 @@ TEST(Base64Settings, DecoderFollowsItsFillChar) {
   EXPECT_EQ(bytes, "a\x61\x3F\xFF");  // "=" is now an ordinary 255
 }
 
+// How far each level's own loops get shows that a cap picks them again: 15
+// bytes are too few for SSSE3 and AVX2; in 48 characters with "!" at 20,
+// SSSE3 decodes a block of 16, AVX2 no block of 32, VBMI the five groups.
+struct LoopReach {
+  VectorLevel level;
+  std::size_t encodedOf15;
+  std::size_t decodedOf48;
+};
+const LoopReach kLoopReaches[] = {
+    {VectorLevel::Scalar, 0, 0},
+    {VectorLevel::Ssse3, 0, 16},
+    {VectorLevel::Avx2, 0, 0},
+    {VectorLevel::Avx512Vbmi, 15, 20},
+};
+
+TEST_P(Base64Coding, CapPicksTheLoopsOfItsLevel) {
+  const LoopReach& reach = kLoopReaches[static_cast<int>(GetParam())];
+  ASSERT_EQ(reach.level, GetParam());
+  const std::string bytes = BytesFrom(1, 7, 15);
+  std::string text = Encode(BytesFrom(3, 5, 36));
+  text[20] = '!';
+  std::string room(64, '\0');
+  EXPECT_EQ(EncodeGroupsSimd(bytes.data(), bytes.size(), Base64Alphabet.data(), true, room.data()),
+            reach.encodedOf15);
+  EXPECT_EQ(DecodeAlphabetGroupsSimd(text.data(), text.size(), room.data()), reach.decodedOf48);
+}
+
 // The vector loops read ahead of a block (AVX2 encode from 4 bytes before
 // it) and store whole registers: at either edge of a page, no loop reads
 // outside the source or writes outside the room the header promises.
@@ -265,7 +295,10 @@ TEST_P(Base64Coding, ReadsAndWritesOnlyInsideItsBuffers) {
   std::mt19937 random(14);
   const TEncoderMIME encoder;
   const TDecoderMIME decoder;
-  for (std::size_t length = 0; length <= 100; ++length) {
+  std::vector<std::size_t> lengths(101);
+  std::iota(lengths.begin(), lengths.end(), 0);
+  lengths.insert(lengths.end(), {191, 192, 193, 300, 301, 302});  // steps of four VBMI blocks
+  for (const std::size_t length : lengths) {
     const std::string bytes = RandomBytes(random, length);
     const std::string text = Encode(bytes);
     for (const GuardedRoom::Edge edge : {GuardedRoom::kAtStart, GuardedRoom::kAtEnd}) {
@@ -313,12 +346,15 @@ class Base64VectorTwin : public AtVectorLevel {
   }
 };
 INSTANTIATE_TEST_SUITE_P(Levels, Base64VectorTwin,
-                         testing::Values(VectorLevel::Ssse3, VectorLevel::Avx2), LevelName);
+                         testing::Values(VectorLevel::Ssse3, VectorLevel::Avx2,
+                                         VectorLevel::Avx512Vbmi),
+                         LevelName);
 
-// 90 bytes: three AVX2 blocks of 24, one SSSE3 block of 12, two groups. Their
-// 120 characters: three blocks of 32, one of 16 and two groups; seven of 16
-// and two groups at the SSSE3 level.
-const std::string kLongBytes = BytesFrom(7, 13, 90);
+// 300 bytes: twelve AVX2 blocks of 24 and one of 12; five VBMI blocks of 48,
+// one of 48 read from 16 bytes before and a last one overlapping it. Their
+// 400 characters: twelve AVX2 blocks of 32 and one of 16; at VBMI one step
+// of four blocks of 64, two single blocks and a masked one of 16.
+const std::string kLongBytes = BytesFrom(7, 13, 300);
 const std::string kLongText = Encode(kLongBytes);
 
 TEST_P(Base64VectorTwin, DecodesEveryByteValueAtEveryOffset) {
@@ -350,7 +386,7 @@ TEST_P(Base64VectorTwin, DecodesSprinkledTextOfEveryLength) {
   const std::string sprinkles = " =\r\n\0\x80\xE4\xFF&"s;
   const TDecoderMIME decoder;
   for (int round = 0; round < 20; ++round) {
-    for (std::size_t length = 0; length <= 160; length += 4) {
+    for (std::size_t length = 0; length <= 320; length += 4) {
       std::string text = Encode(RandomBytes(random, length / 4 * 3));
       text.resize(length, 'A');
       for (char& c : text) {

@@ -73,23 +73,30 @@ void PutWhole(const CharBytes& character, char*& out) {
   out += character.length;
 }
 
-// Reads blocks of eight pairs of Chinese characters from `in` onto `out`
-// where the processor has AVX2; returns the bytes read.
-std::size_t ReadPairBlocks([[maybe_unused]] const char* in, [[maybe_unused]] std::size_t size,
-                           [[maybe_unused]] char* out) {
+// The vector loop that reads blocks of eight pairs of Chinese characters,
+// where the processor has one: picked when the level is found or capped.
+struct PairBlockReader {
+  std::size_t (*read)(const char* in, std::size_t size, const void* pairs, char* out);
+};
+
+const PairBlockReader& PairBlockReaderAt([[maybe_unused]] VectorLevel level) {
+  static constexpr PairBlockReader kNone{nullptr};
 #if defined(__x86_64__) || defined(__i386__)
-  static_assert(sizeof kPairs == kPairs.size() * 4);
-  return kernels::ReadCp936PairsAvx2(in, size, kPairs.data(), out);
-#else
-  return 0;
+  static constexpr PairBlockReader kAvx2{kernels::ReadCp936PairsAvx2};
+  if (level >= VectorLevel::Avx2) return kAvx2;
 #endif
+  return kNone;
 }
+
+constinit const KernelsAtLevel<PairBlockReader> pairBlockReader(PairBlockReaderAt);
+
+static_assert(sizeof kPairs == kPairs.size() * 4);
 
 }  // namespace
 
 std::size_t ReadCp936Run(std::string_view bytes, BlockWriter& text) {
   const auto* const in = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const bool vectors = ActiveVectorLevel() == VectorLevel::Avx2;
+  const auto readPairBlocks = pairBlockReader->read;
   std::size_t at = 0;
   // After a block that the vector loop did not read, the next one goes a
   // character at a time: a name's few other characters cost no more.
@@ -115,8 +122,8 @@ std::size_t ReadCp936Run(std::string_view bytes, BlockWriter& text) {
         at += ascii;
         continue;
       }
-      if (vectors && at >= vectorsFrom && stop - at >= 16) {
-        const std::size_t read = ReadPairBlocks(bytes.data() + at, stop - at, out);
+      if (readPairBlocks != nullptr && at >= vectorsFrom && stop - at >= 16) {
+        const std::size_t read = readPairBlocks(bytes.data() + at, stop - at, kPairs.data(), out);
         at += read;
         out += read / 16 * 24;
         if (stop - at >= 16) vectorsFrom = at + 16;
