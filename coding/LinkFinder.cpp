@@ -177,13 +177,14 @@ bool LinkFinder::RunIsEmpty() const { return !link_.tooLong && link_.text.size()
 std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
   const std::string_view text = text_;
   // Most of a link is the Base64 of its run, and most runs end at a byte that
-  // ends them by itself (a quote, a space): those need none of the steps below.
+  // ends them by itself (a quote) or at a space before text: those need none
+  // of the steps below.
   if (!inTag_ && !joining_ && at < text.size() &&
       kRunBytes.table[static_cast<unsigned char>(text[at])]) {
     const std::size_t end = RunEnd<kRunBytes>(text, at);
     Append(text.substr(at, end - at));
     at = end;
-    if (at < text.size() && EndsRunByItself(text[at])) {
+    if (EndsRunAtOnce(text.substr(at))) {
       EndLink(at);
       return at;
     }
@@ -258,6 +259,12 @@ bool LinkFinder::EndRun(std::size_t at, const RunEnding& how) {
   switch (how.kind) {
     case Kind::Cut:
       Cut(how.cut, text_.substr(at, how.length));
+      break;
+    case Kind::CutUnlessWrapped:
+      if (link_.tooLong) break;
+      if (link_.scheme->wrapperHead.empty() || !CarriesWrapper()) {
+        Cut(how.cut, text_.substr(at, how.length));
+      }
       break;
     case Kind::LineBreak:
       if (link_.tooLong) break;

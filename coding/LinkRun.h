@@ -12,12 +12,14 @@
 // (a) invisible characters (IsInvisible) or their escapes ("&shy;",
 // "&#8203;", "%E2%80%8B", "\u200b"…) or "<wbr>", then a Base64 character;
 // (b) "…" or "..."; (c) any other character than those that end a link, then
-// a Base64 character; (d) a line break, then a Base64 character. A Base64
-// character that starts a scheme name and its separator (the next link:
-// "http://…") continues no run. What ends a link whole: the end of the text,
-// ASCII white space but a line break, `" ' < > ( ) [ ] { } , ; |`, "&",
-// "&amp;" or "%26", `. ! ? :` before no Base64 character, CJK punctuation and
-// full-width forms; and anything after a site tag, which follows the payload.
+// a Base64 character; (d) a line break, or spaces and tabs, then a Base64
+// character, unless the scheme's wrapper is whole (a QQ Xuanfeng link has
+// none: always). A Base64 character that starts a scheme name and its
+// separator (the next link: "http://…") continues no run. What ends a link
+// whole: the end of the text, spaces and tabs before no Base64 character,
+// vertical tab and form feed, `" ' < > ( ) [ ] { } , ; |`, "&", "&amp;" or
+// "%26", `. ! ? :` before no Base64 character, CJK punctuation and full-width
+// forms; and anything after a site tag, which follows the payload.
 #pragma once
 
 #include <linkcoder/ByteRuns.h>
@@ -58,31 +60,6 @@ inline constexpr std::size_t kJudgedBytes = 96;
 // "-" and "_"; escapes, which ReadWildLink reads, are taken one by one.
 inline constexpr ByteClass kRunBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "+/=-_");
 
-// What ends a run whole by itself, whatever follows it: most runs end so.
-constexpr bool EndsRunByItself(char c) {
-  switch (c) {
-    case ' ':
-    case '\t':
-    case '\v':
-    case '\f':
-    case '"':
-    case '\'':
-    case '>':
-    case '(':
-    case ')':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case ',':
-    case ';':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The scheme name before "://" in its link prefix: "thunder", "Flashget", "qqdl".
 constexpr std::string_view SchemeNameOf(const LinkScheme& scheme) {
   return scheme.linkPrefix.substr(0, scheme.linkPrefix.size() - kSeparators[0].text.size());
@@ -116,12 +93,27 @@ struct RunState {
 };
 RunStep NextInRun(std::string_view rest, bool final, const RunState& state);
 
+// Whether `rest`, what follows a run, ends it whole by its first bytes, as
+// most runs end: at a byte that ends one by itself, or at spaces and tabs
+// before a byte that no run holds ("提取码", "<br>").
+bool EndsRunAtOnce(std::string_view rest);
+
 // How a run ends, judged from `rest`, what follows it.
 struct RunEnding {
-  enum class Kind { Whole, Cut, LineBreak, Undecided };
+  enum class Kind {
+    Whole,
+    Cut,
+    // A line break, then a Base64 character: cut, unless the run carries its
+    // scheme's wrapper whole, as it stands or joined with the next line's.
+    LineBreak,
+    // Spaces or tabs (or invisible characters before a line break), then a
+    // Base64 character: cut, unless the run carries its wrapper whole.
+    CutUnlessWrapped,
+    Undecided,
+  };
   Kind kind;
-  FailureDetail::Kind cut = FailureDetail::Kind::None;  // when Cut: how
-  std::size_t length = 0;                               // Cut, LineBreak: the bytes of what cuts it
+  FailureDetail::Kind cut = FailureDetail::Kind::None;  // how it is cut, where it is
+  std::size_t length = 0;                               // the bytes of what cuts it
 };
 RunEnding JudgeRunEnd(std::string_view rest, bool final, CharacterReading reading);
 

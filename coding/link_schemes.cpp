@@ -49,23 +49,37 @@ std::string EncodeLink(const LinkScheme& scheme, std::string_view address) {
 
 namespace {
 
+// Whether `link`, read in the wild, carries its scheme's wrapper whole.
+bool CarriesWrapper(const LinkScheme& scheme, std::string_view link) {
+  if (scheme.wrapperHead.empty()) return false;
+  std::string room;
+  std::string unused;
+  PayloadDecoder check(scheme, true, PayloadDecoder::Work::Check, unused);
+  check.Feed(PayloadOf(scheme, ReadWildLink(link, room)));
+  return check.Finish().status == LinkDecodeStatus::Decoded;
+}
+
 // What was found where the payload of `given`, read as `link`, fails.
 FailureDetail FailureIn(std::string_view given, std::string_view link, bool wild,
                         const LinkScheme& scheme, const PayloadDecoder::End& end) {
   if (end.status == LinkDecodeStatus::BadPayload) {
     // A link cut short of its end is said to be cut, not that a character
     // is no Base64; one that a line break cuts only where no join could
-    // make it whole.
+    // make it whole, and one that a space cuts only where its wrapper is
+    // not whole before it.
     const std::string_view text = wild ? WithoutSpaceAround(given) : given;
     if (const std::optional<LinkStart> start = LinkStartOf(text)) {
-      const RunEnding how = ReadWholeRun(text, *start).how;
-      const bool cut = how.kind == RunEnding::Kind::Cut ||
-                       (how.kind == RunEnding::Kind::LineBreak && scheme.wrapperHead.empty());
+      const WholeRun run = ReadWholeRun(text, *start);
+      using Kind = RunEnding::Kind;
+      const bool cut = run.how.kind == Kind::Cut ||
+                       (run.how.kind == Kind::LineBreak && scheme.wrapperHead.empty()) ||
+                       (run.how.kind == Kind::CutUnlessWrapped &&
+                        !CarriesWrapper(scheme, text.substr(0, run.end)));
       if (cut) {
-        const std::size_t at =
-            static_cast<std::size_t>(text.data() - given.data()) + ReadWholeRun(text, *start).end;
-        return {
-            .kind = how.cut, .place = PlaceOf(given, at), .found = given.substr(at, how.length)};
+        const std::size_t at = static_cast<std::size_t>(text.data() - given.data()) + run.end;
+        return {.kind = run.how.cut,
+                .place = PlaceOf(given, at),
+                .found = given.substr(at, run.how.length)};
       }
     }
   }

@@ -1,8 +1,10 @@
 // Finding links in any text gives the same links however the text is cut into
 // pieces; each starts with a link prefix, where its line and column say, after
 // the link before it, and holds nothing a link cannot hold. A whole link that
-// a cut is put after is found cut, and a cut one never decodes; a text read as
-// one link is the one link the finder finds in it, decoded alike.
+// a cut is put after is found cut, and a cut one never decodes; spaces and
+// Base64 put after it cut it unless it carries its wrapper whole, spaces and
+// text never; a text read as one link is the one link the finder finds in it,
+// decoded alike.
 #include <linkcoder/LinkFinder.h>
 #include <linkcoder/LinkScanner.h>
 #include <linkcoder/WildLink.h>
@@ -70,6 +72,11 @@ constexpr std::string_view kCuts[] = {"\u200B", "&shy;",    "&#8203;", "%E2%80%8
                                       "!",      "\u00AD",   "…",       "...",       "\\u200b",
                                       ".",      "\xA1\xAD", "\u2060",  "#"};
 
+// Spaces and tabs: before Base64 they cut a link that does not carry its
+// scheme's wrapper whole (a QQ Xuanfeng link has none), before text they end
+// any link whole.
+constexpr std::string_view kSpaces[] = {" ", "\t", " \t ", "\u200B "};
+
 std::vector<FoundLink> Scan(std::string_view text, std::size_t pieceSize) {
   std::vector<FoundLink> links;
   linkcoder::LinkScanner scanner([&links](const FoundLink& link) { links.push_back(link); });
@@ -126,15 +133,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool inTag = scheme->siteTag && (link.text.find('&') != std::string::npos ||
                                            Lowered(link.text).find("%26") != std::string::npos);
     if (!link.tooLong && link.cut == linkcoder::FailureDetail::Kind::None && !inTag) {
+      // The link found again where it starts in `text` with `after` put after it.
+      const auto foundAgain = [&](std::string_view after) {
+        const std::string wrecked =
+            std::string(text.substr(0, end)).append(after).append(text.substr(end));
+        const std::vector<FoundLink> again = Find(wrecked, pieceSize);
+        const auto same = std::ranges::find_if(again, [&](const FoundLink& each) {
+          return each.line == link.line && each.column == link.column;
+        });
+        FUZZ_CHECK(same != again.end());
+        return *same;
+      };
       const std::string_view cut = kCuts[link.text.size() % std::size(kCuts)];
-      const std::string wrecked =
-          std::string(text.substr(0, end)).append(cut).append("QUFB=").append(text.substr(end));
-      const std::vector<FoundLink> again = Find(wrecked, pieceSize);
-      const auto same = std::ranges::find_if(again, [&](const FoundLink& each) {
-        return each.line == link.line && each.column == link.column;
-      });
-      FUZZ_CHECK(same != again.end());
-      FUZZ_CHECK(same->cut != linkcoder::FailureDetail::Kind::None);
+      FUZZ_CHECK(foundAgain(std::string(cut) + "QUFB=").cut !=
+                 linkcoder::FailureDetail::Kind::None);
+      const std::string spaces(kSpaces[link.column % std::size(kSpaces)]);
+      const bool carriesWrapper =
+          !scheme->wrapperHead.empty() && decoded.status == linkcoder::LinkDecodeStatus::Decoded;
+      const FoundLink beforeBase64 = foundAgain(spaces + "QUFB=");
+      FUZZ_CHECK((beforeBase64.cut == linkcoder::FailureDetail::Kind::None) == carriesWrapper);
+      if (carriesWrapper) FUZZ_CHECK(beforeBase64 == link);
+      FUZZ_CHECK(foundAgain(spaces + "提取码") == link);
     }
   }
 

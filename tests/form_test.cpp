@@ -89,6 +89,16 @@ const PressCase kPressCases[] = {
     // A link cut short is no address, and the message says where it is cut.
     {QQ, u"下载：qqdl://aHR0cDovL2RsLmV4YW1wbGUuY29\u200BtL3NldHVwLmV4ZQ== 试试", u"",
      Says(u"请确认你输入的没有空格！", u"第 1 行：链接在第 35 个字符处被 U+200B 截断")},
+    // A space within a link is what the message asks about: the design's own
+    // case, and a QQ Xuanfeng link whose first part alone would decode.
+    {QQ, u"qqdl://YW Jj", u"",
+     Says(u"请确认你输入的没有空格！", u"第 1 行：链接在第 10 个字符处被 空格 截断")},
+    {QQ, u"qqdl://aHR0cDovL2RsLmV4YW1wbGUuY29tL2EuemlwIGJ hbmQ=", u"",
+     Says(u"请确认你输入的没有空格！", u"第 1 行：链接在第 47 个字符处被 空格 截断")},
+    {Thunder, u"thunder://QUFhYm\tNaWg==", u"",
+     Says(u"请确认你输入的没有空格！", u"第 1 行：链接在第 17 个字符处被 制表符 截断")},
+    // A whole Thunder link before a word is whole.
+    {Thunder, u"thunder://QUFhYmNaWg== abc", u"abc", {}},
 };
 
 TEST(FormPress, GivesTheOutputAndTheMessageOfEachButton) {

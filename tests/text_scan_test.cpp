@@ -83,7 +83,7 @@ TEST(ScanText, GivesEachLinkWhereItStandsWhatItCarriesAndWhetherADownloaderFollo
   for (const auto& c : cases) {
     const std::string link = Qqdl(c.address);
     std::string room;
-    EXPECT_EQ(Scan("see " + link + " now"),
+    EXPECT_EQ(Scan("see " + link + ", now"),
               (std::vector<Scanned>{{1, 5, link, "qqdl", ScanStatus::Decoded,
                                      LinkDecodeStatus::Decoded, FailureDetail::Kind::None,
                                      std::string(PrintableAddress(c.address, room)),

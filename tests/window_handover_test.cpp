@@ -87,7 +87,9 @@ const HandoverCase kHandoverCases[] = {
      "Button3",
      "abc"},
     {{Utf8("http://例子.cn/文件.zip")}, "http://例子.cn/文件.zip", "Button1", nullptr},
-    {{QStringLiteral("QQDL://YWJj"), QStringLiteral("x")}, "QQDL://YWJj x", "Button3", "abc"},
+    {{QStringLiteral("QQDL://YWJj"), Utf8("下载")}, "QQDL://YWJj 下载", "Button3", "abc"},
+    // A link that a shell cut at its space is no address.
+    {{QStringLiteral("QQDL://YW"), QStringLiteral("Jj")}, "QQDL://YW Jj", "Button3", nullptr},
 };
 
 // What the user typed stays: the link comes as a line of its own, and Ctrl+Z takes it back.

@@ -254,6 +254,8 @@ const FailureCase kFailureCases[] = {
     {"Button1", "请输入你要加密或者解密的下载\n链\n", "", "你输入的不是迅雷链！", ""},
     {"Button3", "qqdl://Y", "", "请确认你输入的没有空格！",
      "链接内容有 1 个字符，比 4 的倍数多一个：少了或多了字符"},
+    {"Button3", "qqdl://YW Jj", "", "请确认你输入的没有空格！",
+     "第 1 行：链接在第 10 个字符处被 空格 截断"},
     {"Button1", "qqdl://YWJj", "", "你输入的不是迅雷链！", "这是 QQ旋风 链接"},
     {"Button2", "Thunder://QUFhYmNaWg==", "", "你输入的不是快车链！", "这是 迅雷 链接"},
     {"Button1", "thunder://QUFhYmNaWg==\nqqdl://YWJj\nthunder://QUFodHRwOi8veC8xLnppcFpa",
