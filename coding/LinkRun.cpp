@@ -254,9 +254,9 @@ RunEnding JudgeVisible(std::string_view rest, CharacterReading reading) {
   }
   const char c = rest.front();
   if (IsSpaceOrTab(c)) {
-    // A space within a link is what the design's message asks about; a
-    // word after a link is text of its own only where a wrapper shows the
-    // link whole.
+    // A space within a link is what the no-spaces message is about; a word
+    // after a link is text of its own only where its wrapper shows the link
+    // whole.
     if (ContinuesRun(rest.substr(SpacesAndTabs(rest)))) {
       return {End::CutUnlessWrapped, FailureDetail::Kind::CutByCharacter, 1};
     }

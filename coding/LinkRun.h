@@ -112,7 +112,7 @@ struct RunEnding {
     Undecided,
   };
   Kind kind;
-  FailureDetail::Kind cut = FailureDetail::Kind::None;  // how it is cut, where it is
+  FailureDetail::Kind cut = FailureDetail::Kind::None;  // how it is cut, if it is
   std::size_t length = 0;                               // the bytes of what cuts it
 };
 RunEnding JudgeRunEnd(std::string_view rest, bool final, CharacterReading reading);

@@ -79,10 +79,11 @@ DecodedLink DecodeFoundLink(const FoundLink& found, const LinkScheme* asked, Lin
 //
 // What follows the run says whether the link is whole or cut (docs/text.md,
 // "Cut links", has the rule): "href=\"thunder://…\"" and a link at the end of a sentence
-// are whole; one that goes on after an invisible character, "<wbr>", "…" or a
-// stray "!" is cut, and is reported so, never as the link its first part
-// makes. A Thunder or FlashGet link broken by a line break (a mail program's
-// wrap) is joined with the next line's run when that makes its wrapper whole.
+// are whole; one that goes on after an invisible character, "<wbr>", "…", a
+// stray "!" or a space is cut, and is reported so, never as the link its first
+// part makes. A Thunder or FlashGet link whose wrapper is whole is whole before
+// a space and a word; one broken by a line break (a mail program's wrap) is
+// joined with the next line's run when that makes its wrapper whole.
 //
 // The text arrives in pieces of any size, cut anywhere; the links found are the
 // same however it is cut, and what is held is never more than the longest link.
