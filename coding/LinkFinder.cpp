@@ -177,8 +177,8 @@ bool LinkFinder::RunIsEmpty() const { return !link_.tooLong && link_.text.size()
 std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
   const std::string_view text = text_;
   // Most of a link is the Base64 of its run, and most runs end at a byte that
-  // ends them by itself (a quote) or at a space before text: those need none
-  // of the steps below.
+  // ends them by itself (a quote), at a tag or at a space before text: those
+  // need none of the steps below.
   if (!inTag_ && !joining_ && at < text.size() &&
       kRunBytes.table[static_cast<unsigned char>(text[at])]) {
     const std::size_t end = RunEnd<kRunBytes>(text, at);

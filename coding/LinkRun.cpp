@@ -210,39 +210,7 @@ bool ContinuesRun(std::string_view text) {
   return !text.empty() && IsIn(kRunBytes, text.front()) && !StartsSchemeName(text);
 }
 
-// What ends a run whole by itself, whatever follows it.
-constexpr bool EndsRunByItself(char c) {
-  switch (c) {
-    case '\v':
-    case '\f':
-    case '"':
-    case '\'':
-    case '>':
-    case '(':
-    case ')':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case ',':
-    case ';':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
-
-bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
-
-// How many spaces and tabs `text` starts with.
-std::size_t SpacesAndTabs(std::string_view text) {
-  std::size_t length = 0;
-  while (length < text.size() && IsSpaceOrTab(text[length])) ++length;
-  return length;
-}
 
 // Judges the end of a run at `rest` (all the text that counts), the
 // invisible characters before it already passed by.
@@ -341,14 +309,6 @@ RunStep NextInRun(std::string_view rest, bool final, const RunState& state) {
   return {Kind::Take, length};
 }
 
-bool EndsRunAtOnce(std::string_view rest) {
-  if (rest.empty()) return false;
-  if (EndsRunByItself(rest.front())) return true;
-  const std::size_t spaces = SpacesAndTabs(rest.substr(0, kJudgedBytes));
-  return spaces > 0 && spaces < std::min(rest.size(), kJudgedBytes) &&
-         !IsIn(kRunBytes, rest[spaces]);
-}
-
 RunEnding JudgeRunEnd(std::string_view rest, bool final, CharacterReading reading) {
   using End = RunEnding::Kind;
   if (EndsRunAtOnce(rest)) return {End::Whole};
@@ -360,19 +320,21 @@ RunEnding JudgeRunEnd(std::string_view rest, bool final, CharacterReading readin
     if (invisible == 0) break;
     after += invisible;
   }
-  if (after == 0) return JudgeVisible(rest, reading);
-  // Invisible characters within a link: a wrap that the page allows, or a
-  // disguise. Elsewhere they stand for nothing: the next link may follow.
   const std::string_view next = rest.substr(after);
-  const std::size_t first = InvisibleLength(rest, reading);
-  if (ContinuesRun(next)) return {End::Cut, FailureDetail::Kind::CutByCharacter, first};
-  if (!next.empty() && IsIn(kRunBytes, next.front())) return {End::Whole};
+  if (after > 0) {
+    // Invisible characters within a link: a wrap that the page allows, or a
+    // disguise. Elsewhere they stand for nothing: the next link may follow.
+    if (ContinuesRun(next)) {
+      return {End::Cut, FailureDetail::Kind::CutByCharacter, InvisibleLength(rest, reading)};
+    }
+    if (!next.empty() && IsIn(kRunBytes, next.front())) return {End::Whole};
+  }
+  const RunEnding visible = JudgeVisible(next, reading);
+  if (after == 0 || visible.kind == End::Whole) return visible;
   // What follows them decides; the first of them is what cuts, where the run
   // ends. No line is joined across them.
-  const RunEnding visible = JudgeVisible(next, reading);
-  if (visible.kind == End::Whole) return visible;
   return {visible.kind == End::Cut ? End::Cut : End::CutUnlessWrapped,
-          FailureDetail::Kind::CutByCharacter, first};
+          FailureDetail::Kind::CutByCharacter, InvisibleLength(rest, reading)};
 }
 
 std::optional<LinkStart> LinkStartOf(std::string_view text) {

@@ -60,6 +60,53 @@ inline constexpr std::size_t kJudgedBytes = 96;
 // "-" and "_"; escapes, which ReadWildLink reads, are taken one by one.
 inline constexpr ByteClass kRunBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "+/=-_");
 
+// What ends a run whole by itself, whatever follows it.
+constexpr bool EndsRunByItself(char c) {
+  switch (c) {
+    case '\v':
+    case '\f':
+    case '"':
+    case '\'':
+    case '>':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case ',':
+    case ';':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// How many spaces and tabs `text` starts with.
+constexpr std::size_t SpacesAndTabs(std::string_view text) {
+  std::size_t length = 0;
+  while (length < text.size() && IsSpaceOrTab(text[length])) ++length;
+  return length;
+}
+
+// Whether `rest`, what follows a run, ends it whole by its first bytes, as
+// most runs end: at a byte that ends one by itself, at a tag that is no
+// "<wbr>" ("</a>"), or at spaces and tabs before a byte that no run holds
+// ("提取码", "<br>"). Inline: the finder asks it at the end of almost every link.
+constexpr bool EndsRunAtOnce(std::string_view rest) {
+  if (rest.empty()) return false;
+  if (EndsRunByItself(rest.front())) return true;
+  if (rest.front() == '<') return rest.size() > 1 && rest[1] != 'w' && rest[1] != 'W';
+  if (!IsSpaceOrTab(rest.front())) return false;
+  const std::string_view judged = rest.substr(0, kJudgedBytes);
+  const std::size_t spaces = SpacesAndTabs(judged);
+  return spaces > 0 && spaces < judged.size() &&
+         kRunBytes.table[static_cast<unsigned char>(judged[spaces])] == 0;
+}
+
 // The scheme name before "://" in its link prefix: "thunder", "Flashget", "qqdl".
 constexpr std::string_view SchemeNameOf(const LinkScheme& scheme) {
   return scheme.linkPrefix.substr(0, scheme.linkPrefix.size() - kSeparators[0].text.size());
@@ -92,11 +139,6 @@ struct RunState {
   bool empty;    // nothing of the run yet
 };
 RunStep NextInRun(std::string_view rest, bool final, const RunState& state);
-
-// Whether `rest`, what follows a run, ends it whole by its first bytes, as
-// most runs end: at a byte that ends one by itself, or at spaces and tabs
-// before a byte that no run holds ("提取码", "<br>").
-bool EndsRunAtOnce(std::string_view rest);
 
 // How a run ends, judged from `rest`, what follows it.
 struct RunEnding {
