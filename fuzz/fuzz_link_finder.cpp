@@ -147,13 +147,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string_view cut = kCuts[link.text.size() % std::size(kCuts)];
       FUZZ_CHECK(foundAgain(std::string(cut) + "QUFB=").cut !=
                  linkcoder::FailureDetail::Kind::None);
-      const std::string spaces(kSpaces[link.column % std::size(kSpaces)]);
-      const bool carriesWrapper =
-          !scheme->wrapperHead.empty() && decoded.status == linkcoder::LinkDecodeStatus::Decoded;
-      const FoundLink beforeBase64 = foundAgain(spaces + "QUFB=");
-      FUZZ_CHECK((beforeBase64.cut == linkcoder::FailureDetail::Kind::None) == carriesWrapper);
-      if (carriesWrapper) FUZZ_CHECK(beforeBase64 == link);
-      FUZZ_CHECK(foundAgain(spaces + "提取码") == link);
+      // A link that the next one's name ends within an escape ("…%2" before
+      // "FLASHGET://", whose "F" was the escape's) ends otherwise once
+      // anything stands between them.
+      const std::string_view tail = std::string_view(link.text).substr(link.text.size() - 2);
+      if (tail.find('%') == std::string_view::npos) {
+        const std::string spaces(kSpaces[link.column % std::size(kSpaces)]);
+        const bool carriesWrapper =
+            !scheme->wrapperHead.empty() && decoded.status == linkcoder::LinkDecodeStatus::Decoded;
+        const FoundLink beforeBase64 = foundAgain(spaces + "QUFB=");
+        FUZZ_CHECK((beforeBase64.cut == linkcoder::FailureDetail::Kind::None) == carriesWrapper);
+        if (carriesWrapper) FUZZ_CHECK(beforeBase64 == link);
+        FUZZ_CHECK(foundAgain(spaces + "提取码") == link);
+      }
     }
   }
 
