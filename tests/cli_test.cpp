@@ -70,8 +70,8 @@ TEST(CliLines, NamesArgumentsInMessages) {
   EXPECT_EQ(run.out, "abc\n\n");
   EXPECT_EQ(
       run.err,
-      "linkcoder-cli: argument 2: make sure the link has no spaces: character 10, a space, is "
-      "not Base64\n");
+      "linkcoder-cli: argument 2: make sure the link has no spaces: the link is cut at character "
+      "10 by a space\n");
 }
 
 TEST(CliLines, WritesChineseInCodePage936AndReadsEitherCharsetBack) {
@@ -968,7 +968,7 @@ TEST(CliMessages, AreTheWindowsChineseUnderZhCn) {
            "qqdl://YWJj\nqqdl://YW Jj\n",
            1,
            "abc\n\n",
-           "linkcoder-cli: 第 2 行: " + noSpaces + ": 第 10 个字符 空格 不属于 Base64\n"},
+           "linkcoder-cli: 第 2 行: " + noSpaces + ": 链接在第 10 个字符处被 空格 截断\n"},
           {{"decode", "thunder://QUFodHRw!!!"},
            "",
            1,
