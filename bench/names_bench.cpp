@@ -9,6 +9,7 @@
 #include <linkcoder/CodePage.h>
 #include <linkcoder/Utf8.h>
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -76,20 +77,40 @@ std::string Separator(Random& random) {
   return Pick(separators, random);
 }
 
-// The word with each code point mapped, or only its first.
-std::string MapCase(const std::string& word, UChar32 (*map)(UChar32), bool firstOnly) {
+// The word with its first code point in title case.
+std::string Capitalised(const std::string& word) {
+  if (word.empty()) return word;
+  const std::size_t length = linkcoder::Utf8SequenceLength(word, 0);
   std::string mapped;
-  for (std::size_t at = 0; at < word.size();) {
-    const std::size_t length = linkcoder::Utf8SequenceLength(word, at);
-    const char32_t point = linkcoder::CodePointOf(word.substr(at), length);
-    linkcoder::AppendUtf8(firstOnly && at > 0 ? point : static_cast<char32_t>(map(point)), mapped);
-    at += length;
-  }
-  return mapped;
+  linkcoder::AppendUtf8(static_cast<char32_t>(u_totitle(linkcoder::CodePointOf(word, length))),
+                        mapped);
+  return mapped + word.substr(length);
 }
 
-std::string Capitalised(const std::string& word) { return MapCase(word, u_totitle, true); }
-std::string Upper(const std::string& word) { return MapCase(word, u_toupper, false); }
+// The word in capitals as programs write it, with the full mapping: "ß" is
+// "SS", and "ΐ" is "Ϊ" and U+0301, for which Unicode has no one character.
+std::string Upper(const std::string& word) {
+  const auto check = [](UErrorCode status) {
+    if (U_FAILURE(status)) throw std::runtime_error(u_errorName(status));
+  };
+  UErrorCode status = U_ZERO_ERROR;
+  std::u16string text(word.size(), u'\0');
+  std::int32_t length = 0;
+  u_strFromUTF8(text.data(), static_cast<std::int32_t>(text.size()), &length, word.data(),
+                static_cast<std::int32_t>(word.size()), &status);
+  check(status);
+  std::u16string upper(2 * static_cast<std::size_t>(length) + 4, u'\0');
+  const std::int32_t upperLength = u_strToUpper(
+      upper.data(), static_cast<std::int32_t>(upper.size()), text.data(), length, "", &status);
+  check(status);
+  std::string bytes(3 * static_cast<std::size_t>(upperLength), '\0');
+  std::int32_t bytesLength = 0;
+  u_strToUTF8(bytes.data(), static_cast<std::int32_t>(bytes.size()), &bytesLength, upper.data(),
+              upperLength, &status);
+  check(status);
+  bytes.resize(static_cast<std::size_t>(bytesLength));
+  return bytes;
+}
 
 // One way of making a name from a word of the list and chance.
 using Maker = std::function<std::string(const std::string& word, Random&)>;
@@ -210,6 +231,10 @@ int main(int argc, char** argv) try {
        }()},
       {"traditional Chinese words (GBK)", Charset::Cp936, &traditional, Separated(traditional)},
       {"traditional Chinese words glued to ASCII (GBK)", Charset::Cp936, &traditional, Glued()},
+      // Chinese in UTF-8 glued to ASCII ("PS女", "一棟V2"), which a rule that
+      // takes an ideograph beside ASCII letters for code page 936 misreads.
+      {"Chinese words glued to ASCII (UTF-8)", Charset::Utf8, &simplified, Glued()},
+      {"traditional Chinese words glued to ASCII (UTF-8)", Charset::Utf8, &traditional, Glued()},
       {"random names of level one (GBK)", Charset::Cp936, &million, {RandomNames(levelOne)}},
       {"random names of levels one and two (GBK)",
        Charset::Cp936,
@@ -233,7 +258,8 @@ int main(int argc, char** argv) try {
   if (!misreads) throw std::runtime_error(std::string("cannot write ") + argv[2]);
   std::printf("%-50s %10s  %s\n", "class", "names",
               "misreads per million: median (range); each seed");
-  std::vector<std::vector<double>> perMillion(classes.size());
+  // For each class and seed, how many names misread.
+  std::vector<std::vector<std::uint64_t>> wrongs(classes.size());
   std::vector<std::uint64_t> names(classes.size());
   for (int seedAt = 3; seedAt < argc; ++seedAt) {
     const auto seed = std::stoull(argv[seedAt]);
@@ -257,18 +283,33 @@ int main(int argc, char** argv) try {
         }
       }
       names[c] = count;
-      perMillion[c].push_back(1e6 * static_cast<double>(wrong) / static_cast<double>(count));
+      wrongs[c].push_back(wrong);
     }
   }
-  for (std::size_t c = 0; c < classes.size(); ++c) {
-    std::vector<double> sorted = perMillion[c];
+  const auto print = [&](const std::string& name, std::uint64_t count,
+                         const std::vector<std::uint64_t>& wrong) {
+    std::vector<double> perMillion;
+    for (const std::uint64_t each : wrong) {
+      perMillion.push_back(1e6 * static_cast<double>(each) / static_cast<double>(count));
+    }
+    std::vector<double> sorted = perMillion;
     std::ranges::sort(sorted);
-    std::printf("%-50s %10llu  %8.1f (%.1f-%.1f);", classes[c].name.c_str(),
-                static_cast<unsigned long long>(names[c]), sorted[sorted.size() / 2],
-                sorted.front(), sorted.back());
-    for (const double each : perMillion[c]) std::printf(" %.1f", each);
+    std::printf("%-50s %10llu  %8.1f (%.1f-%.1f);", name.c_str(),
+                static_cast<unsigned long long>(count), sorted[sorted.size() / 2], sorted.front(),
+                sorted.back());
+    for (const double each : perMillion) std::printf(" %.1f", each);
     std::printf("\n");
+  };
+  // All the names made of words: not the random names, nor the signs.
+  std::uint64_t ofWords = 0;
+  std::vector<std::uint64_t> wrongOfWords(wrongs.front().size());
+  for (std::size_t c = 0; c < classes.size(); ++c) {
+    print(classes[c].name, names[c], wrongs[c]);
+    if (classes[c].words == &million || classes[c].words == &units) continue;
+    ofWords += names[c];
+    for (std::size_t s = 0; s < wrongOfWords.size(); ++s) wrongOfWords[s] += wrongs[c][s];
   }
+  print("all names made of words", ofWords, wrongOfWords);
   return 0;
 } catch (const std::exception& error) {
   std::fprintf(stderr, "names_bench: %s\n", error.what());

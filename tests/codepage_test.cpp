@@ -101,6 +101,21 @@ const std::vector<std::string> kGbkWords = {
     "電機車",
     // Read as UTF-8, Cyrillic letters that other languages add, alone ("ҽҩҵ").
     "医药业",
+    // Traditional pairs whose second byte is an ASCII letter or "@": a
+    // Hangul syllable outside KS X 1001 ("늾W", "녱P"), a Telugu letter ("ఇ@").
+    "電網",
+    "雲盤",
+    "喟嘆",
+    // Latin letters no language writes today ("ĸŮ", "ĳtop", "ſMAX", "Ŀe"),
+    // µ after a letter ("eµµ"), raised letters after no lone capital
+    // ("PSʳ"), ¡ before fewer than two letters ("¡V2").
+    "母女",
+    "某top",
+    "趴MAX",
+    "目e",
+    "e碌碌",
+    "PS食",
+    "隆V2",
 };
 
 const std::vector<std::string> kUtf8Names = {
@@ -176,6 +191,23 @@ const std::vector<std::string> kUtf8Names = {
     "Pokémon_宝可梦",
     "が",  // decomposed, a mark of three bytes on kana
     "خیابان",
+    // A lone character of three bytes before an ASCII letter: a syllable of
+    // KS X 1001, a rare ideograph.
+    "강PD",
+    "䶮V2",
+    // Hyphen-joined words of one script judged together; a strong letter of
+    // either case; raised letters after a capital; Greek beside Latin; Ϊ
+    // with U+0301, as upper-casing writes ΐ; an elision before Greek.
+    "т-во",
+    "д-р",
+    "Đá",
+    "Říš",
+    "µm",
+    "Dʳ",
+    "Mʳˢ",
+    "hydrogène-η",
+    "ΑΡΧΑΪ\u0301ΖΩ",
+    "l'α-amylase",
 };
 
 // The forms the C library writes wrongly or not at all.

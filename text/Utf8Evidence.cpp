@@ -1,5 +1,7 @@
 #include "Utf8Evidence.h"
 
+#include <linkcoder/AsciiCase.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -20,12 +22,13 @@ struct Composition {
   char32_t composed;
 };
 
-// kBmpRowOf, kBmpRows, kFarNoNameRanges and kCompositions, made from ICU's
-// character database.
+// kBmpRowOf, kBmpRows, kFarNoNameRanges, kKsX1001Hangul and kCompositions,
+// made from ICU's character database.
 #include "name_tables.inc"
 
-// What the tables say of a code point.
-enum class Kind : std::uint8_t { Ordinary, NoName, Mark };
+// What the tables say of a code point. A weak letter is a letter of three
+// bytes of the scripts beyond Latin, Greek and Cyrillic or of Greek Extended.
+enum class Kind : std::uint8_t { Ordinary, NoName, Mark, WeakLetter };
 
 Kind BmpKind(char32_t point) {
   return static_cast<Kind>(kBmpRows[kBmpRowOf[point >> 8]][point & 0xFF]);
@@ -69,20 +72,21 @@ struct Range {
 // Extended-B only as far as Pinyin, Vietnamese and Romanian use it. Letters
 // without a capital (ß, ΐ) have no case here.
 constexpr Range kLetters[] = {
-    {0x00B5, 0x00B5, Script::Latin},  // µ, as in µTorrent
+    {0x00B5, 0x00B5, Script::Latin},  // µ, as in µTorrent (only first in its word)
     {0x00C0, 0x00D6, Script::Latin, Case::Upper},
     {0x00D8, 0x00DE, Script::Latin, Case::Upper},
     {0x00DF, 0x00DF, Script::Latin},
     {0x00E0, 0x00F6, Script::Latin, Case::Lower},
     {0x00F8, 0x00FF, Script::Latin, Case::Lower},
-    {0x0100, 0x0137, Script::Latin, Case::Alternating},
-    {0x0138, 0x0138, Script::Latin},
-    {0x0139, 0x0148, Script::Latin, Case::Alternating},
-    {0x0149, 0x0149, Script::Latin},
+    // Not ĸ, ŉ, ſ, Ŀ, ŀ, Ĳ or ĳ, which no language writes today: code page
+    // 936 bytes read as them far more often than names hold them.
+    {0x0100, 0x0131, Script::Latin, Case::Alternating},
+    {0x0134, 0x0137, Script::Latin, Case::Alternating},
+    {0x0139, 0x013E, Script::Latin, Case::Alternating},
+    {0x0141, 0x0148, Script::Latin, Case::Alternating},
     {0x014A, 0x0177, Script::Latin, Case::Alternating},
     {0x0178, 0x0178, Script::Latin, Case::Upper},
     {0x0179, 0x017E, Script::Latin, Case::Alternating},
-    {0x017F, 0x017F, Script::Latin},
     {0x01A0, 0x01A1, Script::Latin, Case::Alternating},
     {0x01AF, 0x01B0, Script::Latin, Case::Alternating},
     {0x01CD, 0x01DC, Script::Latin, Case::Alternating},
@@ -158,16 +162,28 @@ std::size_t LettersToShow(Script script) { return script == Script::Armenian ? 4
 // would hold.
 enum class Verdict { Shown, ByCompany, Hopeless };
 
+// The small raised letters of an abbreviation after its capital: "Dʳ", "Mʳˢ".
+bool IsRaisedLetter(char32_t point) { return point == U'ʳ' || point == U'ˢ' || point == U'ˡ'; }
+
 // What one word holds: its ASCII letters, and the script, count, case and
 // strength of its letters of two bytes.
 class Word {
  public:
   void AddAscii(char c) {
+    other_ |= raised_;  // the raised letters end their word
+    if (ascii_ == 0 && wide_ == 0) startsUpper_ = IsAsciiUpper(c);
     AddCase(IsAsciiUpper(c) ? Case::Upper : Case::Lower, false);
     ++ascii_;
   }
-  void AddWide(const Range* range, char32_t point) {
-    if (range == nullptr) {
+  void AddWide(char32_t point) {
+    if (IsRaisedLetter(point)) {
+      other_ |= !(ascii_ == 1 && wide_ == 0 && startsUpper_);
+      raised_ = true;
+      return;
+    }
+    const Range* range = RangeOf(point);
+    // "µm" and "µTorrent", but no word holds µ after a letter.
+    if (range == nullptr || raised_ || (point == U'µ' && ascii_ + wide_ > 0)) {
       other_ = true;
       return;
     }
@@ -178,9 +194,7 @@ class Word {
       script_ = Script::Other;
     }
     const Case letterCase = CaseOf(*range, point);
-    const bool strong = IsStrong(point) && (range->script != Script::Cyrillic || point < 0x0460);
-    strong_ |= strong;
-    strongSmall_ |= strong && letterCase == Case::Lower;
+    strong_ |= IsStrong(point) && (range->script != Script::Cyrillic || point < 0x0460);
     latin1_ &= point >= 0x00C0 && point <= 0x00FF;
     (point < 0x0460 ? basic_ : extended_)++;
     AddCase(letterCase, true);
@@ -198,7 +212,12 @@ class Word {
   // only letters of Latin-1 do, which Chinese characters seldom read as there.
   bool joinsAscii() const { return latin1_ && ascii_ == 0; }
   bool hasAscii() const { return ascii_ > 0; }
+  bool caseBreak() const { return caseBreak_; }
   Script script() const { return script_; }
+  std::size_t letters() const { return wide_; }  // of two bytes
+  // Whether it has a letter that code page 936 makes no common character of;
+  // pairs of rare Armenian letters are what traditional characters read as.
+  bool strong() const { return strong_ && script_ != Script::Armenian; }
 
   Verdict Judge() const {
     if (other_) return Verdict::Hopeless;
@@ -209,7 +228,7 @@ class Word {
         // "èV2", "ũĤMAX": the case of Chinese characters glued to ASCII
         // breaks where a Latin word's would not.
         if (wideCaseBreak_ || humpPending_) return Verdict::Hopeless;
-        if (ascii_ > 0 || (wide_ >= 2 && strongSmall_ && !caseBreak_)) return Verdict::Shown;
+        if (ascii_ > 0 || (wide_ >= 2 && strong() && !caseBreak_)) return Verdict::Shown;
         return Verdict::ByCompany;
       case Script::Other:
         return Verdict::Hopeless;
@@ -217,12 +236,11 @@ class Word {
         // "москва", "Москва" or "МОСКВА"; "ГОСТу", "АвтоВАЗ", "мРНК" or "бы"
         // only with a letter that code page 936 makes no common character of;
         // "и" or "в" only beside such a word. Code page 936 bytes read as
-        // words of mostly Kazakh or Abkhaz letters ("医药业" as "ҽҩҵ"), and
-        // traditional characters as pairs of rare Armenian letters.
+        // words of mostly Kazakh or Abkhaz letters ("医药业" as "ҽҩҵ").
         if (ascii_ > 0 || (script_ == Script::Cyrillic && basic_ < extended_)) {
           return Verdict::Hopeless;
         }
-        const bool strong = strong_ && wide_ >= 2 && script_ != Script::Armenian;
+        const bool strong = this->strong() && wide_ >= 2;
         if (caseBreak_) return strong ? Verdict::Shown : Verdict::Hopeless;
         if (wide_ >= LettersToShow(script_) || strong) return Verdict::Shown;
         return Verdict::ByCompany;
@@ -264,8 +282,9 @@ class Word {
   Script script_ = Script::Ascii;
   bool other_ = false;        // a character that is no letter of a script above
   bool strong_ = false;       // a letter that code page 936 reads as a rare character
-  bool strongSmall_ = false;  // a small one
   bool latin1_ = true;        // no letter past Latin-1
+  bool startsUpper_ = false;  // with an ASCII capital
+  bool raised_ = false;       // raised letters after its capital
   std::size_t basic_ = 0;     // letters of the Cyrillic alphabets' common block
   std::size_t extended_ = 0;  // and of the letters other languages add
   Case lastCase_ = Case::None;
@@ -276,19 +295,48 @@ class Word {
   bool humpPending_ = false;    // a capital of two bytes after a small letter, so far alone
 };
 
+// Words joined by hyphens, all of one script but Latin, none with ASCII or a
+// case break, are judged together: "т-во" and "д-р" show Cyrillic as "тво"
+// and "др" would.
+class Compound {
+ public:
+  void Add(const Word& word, Verdict verdict) {
+    if (words_++ == 0) script_ = word.script();
+    mixed_ |= verdict == Verdict::Hopeless || word.script() != script_ || word.hasAscii() ||
+              word.caseBreak() || script_ == Script::Latin;
+    letters_ += word.letters();
+    strong_ |= word.strong();
+  }
+  bool ShowsScript() const {
+    return words_ >= 2 && !mixed_ &&
+           (letters_ >= LettersToShow(script_) || (letters_ >= 2 && strong_));
+  }
+  Script script() const { return script_; }
+
+ private:
+  std::size_t words_ = 0;
+  std::size_t letters_ = 0;
+  Script script_ = Script::Ascii;
+  bool strong_ = false;
+  bool mixed_ = false;
+};
+
 // The words of a name, judged as they end: whether some word is no UTF-8, and
 // which scripts words show and which the words that need company ask for. Words
 // joined by hyphens are one compound: there an ASCII word keeps a Latin one
-// company, as in "vis-à-vis".
+// company, as in "vis-à-vis", and words of another script are judged together.
 class Evidence {
  public:
   void EndWord(const Word& word, bool compoundGoesOn) {
     if (!word.empty()) {
-      switch (word.Judge()) {
+      const Verdict verdict = word.Judge();
+      compound_.Add(word, verdict);
+      switch (verdict) {
         case Verdict::Hopeless:
           hopeless_ = true;
           break;
         case Verdict::Shown:
+          plain_ |= word.letters() >= 3 || (word.letters() >= 2 && word.hasAscii());
           shown_ |= Bit(word.script());
           compoundAscii_ |= word.hasAscii();
           break;
@@ -296,24 +344,37 @@ class Evidence {
           if (word.joinsAscii()) {
             compoundWantsLatin_ = true;
           } else {
-            wanted_ |= Bit(word.script());
+            compoundWanted_ |= Bit(word.script());
           }
           break;
       }
     }
     if (compoundGoesOn) return;
     if (compoundWantsLatin_ && !compoundAscii_) wanted_ |= Bit(Script::Latin);
+    if (compound_.ShowsScript()) {
+      shown_ |= Bit(compound_.script());
+    } else {
+      wanted_ |= compoundWanted_;
+    }
     compoundWantsLatin_ = false;
     compoundAscii_ = false;
+    compoundWanted_ = 0;
+    compound_ = Compound();
   }
   // A punctuation mark of two bytes (« », ¡ ¿): believable beside any word
   // that shows its script.
   void AddMark() { markWantsCompany_ = true; }
+  // A French elision ("l'", "qu'"), which only Latin text writes; the word
+  // after it is a word of its own ("l'État", "qu'α").
+  void AddElision() { shown_ |= Bit(Script::Latin); }
 
   bool SaysUtf8() const {
-    if (hopeless_ || (wanted_ & ~shown_) != 0) return false;
+    if (hopeless_ || (wanted_ & ~Company()) != 0) return false;
     return !markWantsCompany_ || (shown_ & ~Bit(Script::Ascii)) != 0;
   }
+  // Whether a word shows its script with three letters of two bytes or more,
+  // or with two beside ASCII letters: what code page 936 bytes seldom read as.
+  bool plain() const { return plain_; }
   // Beside characters of three or four bytes, which show the name is UTF-8, a
   // lone Greek or Latin letter needs no company: "β-胡萝卜素", "α波".
   bool SaysUtf8BesideLongOnes() const {
@@ -323,10 +384,20 @@ class Evidence {
  private:
   static unsigned Bit(Script script) { return 1u << static_cast<unsigned>(script); }
 
+  // The scripts that keep a word that needs company company: those shown,
+  // and Greek where Latin is, whose texts write Greek letters as signs
+  // ("hydrogène-η").
+  unsigned Company() const {
+    return shown_ | ((shown_ & Bit(Script::Latin)) != 0 ? Bit(Script::Greek) : 0);
+  }
+
   bool hopeless_ = false;
+  bool plain_ = false;
   bool markWantsCompany_ = false;
   bool compoundWantsLatin_ = false;
   bool compoundAscii_ = false;
+  unsigned compoundWanted_ = 0;  // what the compound's words that need company ask for
+  Compound compound_;
   unsigned shown_ = 0;
   unsigned wanted_ = 0;
 };
@@ -355,10 +426,21 @@ bool IsPunctuationMark(char32_t point) {
 }
 
 // "¡Hola!", "¿Qué?", "«Le Monde»": a mark that opens or closes a word of
-// ASCII letters shows the name's script by itself.
+// ASCII letters shows the name's script by itself; ¡ and ¿ only before two
+// letters or more, since 隆 and 驴 glued to ASCII read as them ("¡V2").
 bool MarksAsciiWord(char32_t point, std::string_view before, std::string_view after) {
   if (point == U'»') return !before.empty() && IsAsciiLetter(before.back());
-  return !after.empty() && IsAsciiLetter(after.front());
+  const std::size_t letters = point == U'«' ? 1 : 2;
+  return after.size() >= letters &&
+         std::all_of(after.begin(), after.begin() + letters, IsAsciiLetter);
+}
+
+// The words French writes elided before a vowel: "l'", "qu'", "jusqu'".
+bool IsFrenchElision(std::string_view letters) {
+  static constexpr std::string_view kElisions[] = {
+      "c", "d", "j", "l", "m", "n", "s", "t", "qu", "jusqu", "lorsqu", "puisqu", "quoiqu"};
+  return std::any_of(std::begin(kElisions), std::end(kElisions),
+                     [&](std::string_view elision) { return EqualsAnyCase(letters, elision); });
 }
 
 std::size_t SequenceLength(std::uint8_t lead) {
@@ -380,8 +462,16 @@ struct Characters {
   // and which few names hold; two of those are evidence enough (𠀀𪚥).
   bool commonLongOnes = false;
   std::size_t farIdeographs = 0;
+  std::size_t longCount = 0;  // characters of three or four bytes
+  // Of them, the weak letters and Hangul syllables outside KS X 1001 right
+  // before a byte that code page 936 takes as the second of a character: the
+  // reading of two Chinese characters whose second byte is that byte ("電網"
+  // reads as "늾W", "喟嘆" as "ఇ@").
+  std::size_t weakCount = 0;
 
   bool longOnes() const { return commonLongOnes || farIdeographs > 0; }
+  // Without characters of two bytes, such characters are no evidence of UTF-8.
+  bool onlyWeakOnes() const { return longCount > 0 && weakCount == longCount && !twoBytes; }
 };
 
 Kind KindOf(char32_t point, bool afterFourBytes) {
@@ -396,8 +486,19 @@ Kind KindOf(char32_t point, bool afterFourBytes) {
 }
 
 bool IsHangulSyllable(char32_t point) { return point >= 0xAC00 && point <= 0xD7A3; }
+bool IsKsX1001Hangul(char32_t point) {
+  const char32_t index = point - 0xAC00;
+  return (kKsX1001Hangul[index / 8] >> (index % 8) & 1) != 0;
+}
 bool IsIdeograph(char32_t point) {
   return (point >= 0x3400 && point <= 0x9FFF) || (point >= 0x20000 && point <= 0x3FFFF);
+}
+
+// A byte of 0x40..0x7E, which code page 936 takes as the second of a
+// character: an ASCII letter, "@", "\\", "^", "`", "{", "|", "}" or "~"; not
+// "[", "]" or "_", which names hold between words.
+bool IsTrailAfterWeakOne(char c) {
+  return IsAsciiLetter(c) || std::string_view("@\\^`{|}~").find(c) != std::string_view::npos;
 }
 
 // The code point of the valid UTF-8 sequence of two to four bytes at `at`.
@@ -446,10 +547,18 @@ Characters JudgeCharacters(std::string_view bytes) {
     }
     if (length == 2) {
       found.twoBytes = true;
-    } else if (length == 3 || point < 0x20000) {
-      found.commonLongOnes = true;
     } else {
-      ++found.farIdeographs;
+      ++found.longCount;
+      if (at + length < bytes.size()) {
+        const bool weak =
+            kind == Kind::WeakLetter || (IsHangulSyllable(point) && !IsKsX1001Hangul(point));
+        found.weakCount += weak && IsTrailAfterWeakOne(bytes[at + length]);
+      }
+      if (length == 3 || point < 0x20000) {
+        found.commonLongOnes = true;
+      } else {
+        ++found.farIdeographs;
+      }
     }
     at += length;
   }
@@ -470,14 +579,24 @@ bool IsSymbolBesideLongOnes(char32_t point) {
 
 }  // namespace
 
-bool LooksLikeUtf8(std::string_view bytes) {
+Utf8Evidence WeighUtf8(std::string_view bytes) {
   const Characters characters = JudgeCharacters(bytes);
-  if (characters.noName) return false;
+  if (characters.noName) {
+    const bool longOnes =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return Unsigned(c) >= 0xE0; });
+    return longOnes ? Utf8Evidence::None : Utf8Evidence::Against;
+  }
+  const auto weighed = [&](bool utf8, bool plain) {
+    if (!utf8) return Utf8Evidence::None;
+    return plain || characters.longCount >= 2 ? Utf8Evidence::Plain : Utf8Evidence::Weak;
+  };
   // Characters of three or four bytes show the name is UTF-8, but for a
   // lone ideograph of planes 2 and 3; beside them, letters of two bytes still
   // make words of their scripts, and the symbols of such names are no word.
   const bool beside = characters.commonLongOnes || characters.farIdeographs >= 2;
-  if (characters.longOnes() && !characters.twoBytes) return beside;
+  if (characters.longOnes() && !characters.twoBytes) {
+    return weighed(beside && !characters.onlyWeakOnes(), false);
+  }
   Evidence evidence;
   Word word;
   const auto endWord = [&](bool compoundGoesOn) {
@@ -487,8 +606,10 @@ bool LooksLikeUtf8(std::string_view bytes) {
   const auto startsLetter = [&](std::size_t at) {
     return at < bytes.size() && (IsAsciiLetter(bytes[at]) || Unsigned(bytes[at]) >= 0xC0);
   };
+  std::size_t wordStart = 0;
   for (std::size_t at = 0; at < bytes.size();) {
     const char c = bytes[at];
+    if (word.empty()) wordStart = at;
     const std::size_t length = SequenceLength(Unsigned(c));
     if (length >= 3) {
       endWord(false);
@@ -502,10 +623,14 @@ bool LooksLikeUtf8(std::string_view bytes) {
       } else if (beside && IsSymbolBesideLongOnes(point)) {
         endWord(false);
       } else {
-        word.AddWide(RangeOf(point), point);
+        word.AddWide(point);
       }
     } else if (IsAsciiLetter(c)) {
       word.AddAscii(c);
+    } else if (c == '\'' && IsFrenchElision(bytes.substr(wordStart, at - wordStart)) &&
+               startsLetter(at + 1)) {
+      word = Word();
+      evidence.AddElision();
     } else if (c == '\'' && !word.empty() && startsLetter(at + 1)) {
       word.Elide();  // inside a word, as in "aujourd'hui" or "м'яч"
     } else {
@@ -514,7 +639,8 @@ bool LooksLikeUtf8(std::string_view bytes) {
     at += length;
   }
   endWord(false);
-  return beside ? evidence.SaysUtf8BesideLongOnes() : evidence.SaysUtf8();
+  return weighed(beside ? evidence.SaysUtf8BesideLongOnes() : evidence.SaysUtf8(),
+                 evidence.plain());
 }
 
 }  // namespace linkcoder

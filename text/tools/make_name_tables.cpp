@@ -6,14 +6,20 @@
 //   character of three bytes outside the blocks that names are written in, but
 //   for the invisible format characters, a byte-order mark or a bidirectional
 //   control, which an address in disguise holds and which are shown as bytes),
-//   2 for the combining marks, which sit only on a character before them, 0
-//   for the others;
+//   2 for the combining marks, which sit only on a character before them, 3
+//   for the letters of three bytes of U+0800..U+1CFF and of Greek Extended,
+//   which a pair of Chinese characters in code page 936 reads as beside an
+//   ASCII letter, 0 for the others;
 // - kFarNoNameRanges: the code points of planes 1 to 3 that no file name holds;
+// - kKsX1001Hangul: a bit for each Hangul syllable, set for the 2,350 of KS X
+//   1001, which nearly all Korean text is written with;
 // - kCompositions: each letter and combining mark U+0300..U+036F that compose
 //   into one character, and that character, so that "e" and U+0301 count as
-//   "é" while a mark on a letter it never sits on counts as no name.
+//   "é" while a mark on a letter it never sits on counts as no name (Ϊ and Ϋ
+//   take U+0301 as themselves).
 // Usage: make_name_tables OUTPUT
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
 #include <unicode/unorm2.h>
 
 #include <algorithm>
@@ -21,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -139,6 +146,22 @@ bool IsMark(UChar32 point) {
   return (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK) && !withSymbols;
 }
 
+// A letter of three bytes of the scripts beside Latin, Greek and Cyrillic
+// (U+0800..U+1CFF: Indic, Thai, Georgian, the Hangul jamo, Ethiopic, Khmer...)
+// or of Greek Extended: each is the reading of two bytes of code page 936
+// and a third, so one of them alone before an ASCII letter is weak evidence.
+bool IsWeakLetter(UChar32 point) {
+  const bool letter = (U_GET_GC_MASK(point) & U_GC_L_MASK) != 0;
+  return letter && ((point >= 0x0800 && point <= 0x1CFF) || (point >= 0x1F00 && point <= 0x1FFF));
+}
+
+int ClassOf(UChar32 point) {
+  if (point < 0x80) return 0;
+  if (IsNoName(point)) return 1;
+  if (IsMark(point)) return 2;
+  return IsWeakLetter(point) ? 3 : 0;
+}
+
 struct Range {
   UChar32 first;
   UChar32 last;
@@ -165,7 +188,7 @@ void WriteBmpClasses(std::ofstream& out) {
   for (UChar32 first = 0; first <= 0xFFFF; first += 256) {
     std::vector<int> row;
     for (UChar32 point = first; point < first + 256; ++point) {
-      row.push_back(point < 0x80 ? 0 : IsNoName(point) ? 1 : IsMark(point) ? 2 : 0);
+      row.push_back(ClassOf(point));
     }
     const auto found = std::ranges::find(rows, row);
     rowOf.push_back(static_cast<std::size_t>(found - rows.begin()));
@@ -192,6 +215,35 @@ void WriteRanges(std::ofstream& out, const char* name, const std::vector<Range>&
   out << std::dec << "};\n";
 }
 
+// The bits of kKsX1001Hangul, from ICU's EUC-KR converter, which maps
+// exactly the syllables of KS X 1001.
+bool WriteKsX1001Hangul(std::ofstream& out) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open("EUC-KR", &status),
+                                                                     ucnv_close);
+  if (U_FAILURE(status)) {
+    std::fprintf(stderr, "make_name_tables: no EUC-KR converter: %s\n", u_errorName(status));
+    return false;
+  }
+  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+  constexpr UChar kFirst = 0xAC00;
+  constexpr UChar kLast = 0xD7A3;
+  std::vector<unsigned> bits((kLast - kFirst) / 8 + 1);
+  for (UChar syllable = kFirst; syllable <= kLast; ++syllable) {
+    char bytes[8];
+    UErrorCode each = U_ZERO_ERROR;
+    const int length = ucnv_fromUChars(converter.get(), bytes, sizeof bytes, &syllable, 1, &each);
+    if (U_SUCCESS(each) && length == 2)
+      bits[(syllable - kFirst) / 8] |= 1u << (syllable - kFirst) % 8;
+  }
+  out << "inline constexpr std::uint8_t kKsX1001Hangul[" << bits.size() << "] = {";
+  for (std::size_t i = 0; i < bits.size(); ++i)
+    out << (i % 16 == 0 ? "\n    " : " ") << bits[i] << ",";
+  out << "\n};\n";
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,13 +264,17 @@ int main(int argc, char** argv) {
       << U_UNICODE_VERSION << "); do not edit.\n";
   WriteBmpClasses(out);
   WriteRanges(out, "kFarNoNameRanges", RangesOf(0x10000, kLastTableCodePoint, IsNoName));
+  if (!WriteKsX1001Hangul(out)) return 1;
   // Letters of one and two bytes, and what they compose into (Vietnamese
   // takes two marks), with the marks of two bytes.
   out << "inline constexpr Composition kCompositions[] = {\n";
   for (UChar32 base = 0x41; base <= 0x1FFF; ++base) {
     if (base >= 0x800 && base < 0x1E00) continue;
     for (UChar32 mark = 0x300; mark <= 0x36F; ++mark) {
-      const UChar32 composed = unorm2_composePair(nfc, base, mark);
+      UChar32 composed = unorm2_composePair(nfc, base, mark);
+      // Upper-cased, ΐ and ΰ are Ϊ and Ϋ with U+0301: Unicode has no one
+      // character for them, and upper-cased Greek words hold them.
+      if ((base == 0x03AA || base == 0x03AB) && mark == 0x0301) composed = base;
       if (composed >= 0) {
         out << "    {0x" << std::hex << base << ", 0x" << mark << ", 0x" << composed << "},\n";
       }
