@@ -160,6 +160,7 @@ class Scanner {
                       [this](std::size_t piece, std::size_t lane) { Work(Slot(piece), lane); },
                       [this](std::size_t piece) { Hand(Slot(piece)); });
     }
+    output_.EndInput();
   }
 
   const ScanOutput& Output() const { return output_; }
@@ -254,7 +255,7 @@ class Scanner {
       }
     }
     ScanFormatter& formatter = formatters_[lane];
-    formatter.SetInput(NameOf(slot.input));
+    formatter.SetInput(NameOf(slot.input), true);
     slot.lines = ScanChunk(
         slot.bytes.View(), slot.end, slot.fileEnds, slot.encoding,
         [&](const ScannedLink& link) { formatter.Add(link, slot.records); }, Scanning());
@@ -357,9 +358,12 @@ class Scanner {
   void ScanAsTyped(const OpenInput& input) {
     output_.StartInput(NameOf(input.index));
     ScanFormatter& formatter = formatters_.front();
-    formatter.SetInput(NameOf(input.index));
+    // Read as it comes: each name alone, with no vote to wait for.
+    formatter.SetInput(NameOf(input.index), false);
     ScanRecords records;
-    TextScan scan([&](const ScannedLink& link) { formatter.Add(link, records); }, Scanning());
+    ScanOptions scanning = Scanning();
+    scanning.pageVote = false;
+    TextScan scan([&](const ScannedLink& link) { formatter.Add(link, records); }, scanning);
     const auto putRecords = [&] {
       output_.Put(records);
       records.Clear();

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <linkcoder/LinkChunks.h>
+#include <linkcoder/PageNames.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "CliOptions.h"
 #include "ExitStatus.h"
@@ -24,10 +27,15 @@ class ScanOutput {
   // The next input's records come; `name` names it in messages, empty for
   // standard input.
   void StartInput(std::string_view name);
-  // The records of the input's next chunk, which holds `lines`, or of all of
-  // it when they are placed already (a text read as it comes).
+  // The records of the input's next chunk, which holds `lines`, each record
+  // a link, whose names are read together with the input's others: each is
+  // written once the vote of the input reads it (PageNames). Or the records
+  // of all of it when they are placed already (a text read as it comes), whose
+  // names are read alone.
   void Put(const ScanRecords& chunk, const ChunkLines& lines);
   void Put(const ScanRecords& placed);
+  // The input ends: what waits for its vote is written.
+  void EndInput();
   // The input could not be opened or read (`failed`), for the reason `why`;
   // said once for each input, and by the status at the end.
   void ReportUnreadable(std::string_view failed, std::string_view why);
@@ -36,6 +44,33 @@ class ScanOutput {
   ExitStatus Status() const;
 
  private:
+  // A record placed in its input: what it writes, its key, and what it writes
+  // on a page whose confident names agree on UTF-8 or on code page 936 (empty:
+  // the same).
+  struct Placed {
+    bool message;
+    std::uint64_t line;
+    std::uint64_t column;
+    std::string_view written;
+    std::string_view key;
+    std::string_view onUtf8;
+    std::string_view onCp936;
+  };
+  // One waiting for the vote, its views' bytes its own.
+  class Held {
+   public:
+    explicit Held(const Placed& placed);
+    Placed View() const;
+
+   private:
+    Placed placed_;
+    std::string bytes_;
+  };
+
+  static Placed PlacedOf(const ScanRecords& chunk, const ScanRecord& record);
+  void Write(const Placed& record, std::optional<Charset> page);
+  void Release();
+
   const CliOptions& options_;
   FdWriter& out_;
   FdWriter& errors_;
@@ -45,6 +80,8 @@ class ScanOutput {
   ChunkPlace chunkPlace_;
   std::string message_;
   std::unordered_set<std::string> seen_;
+  PageNames names_;  // the vote of the input
+  std::vector<Held> held_;
   bool found_ = false;
   bool decodeFailed_ = false;
   bool readFailed_ = false;

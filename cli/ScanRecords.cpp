@@ -30,7 +30,8 @@ ScanFormatter::ScanFormatter(const CliOptions& options) : options_(options) {
   }
 }
 
-void ScanFormatter::SetInput(std::string_view name) {
+void ScanFormatter::SetInput(std::string_view name, bool pageVote) {
+  pageVote_ = pageVote;
   if (options_.format == ScanFormat::Json) {
     record_["input"] = name.empty() ? "-" : Utf8OrPercentEscaped(name);
   }
@@ -45,8 +46,42 @@ void ScanFormatter::Add(const ScannedLink& link, ScanRecords& into) {
     case ScanStatus::Decoded:
       break;
   }
-  if (CannotShow(link)) return AddMessage(link, WhyTheFormatCannotShow(link), into);
+  if (CannotShow(link)) {
+    const std::size_t start = into.text.size();
+    into.text.append(WhyTheFormatCannotShow(link));
+    return AddRecord(link, true, start, into, [this](const ScannedLink& shown, std::string& text) {
+      text.append(WhyTheFormatCannotShow(shown));
+    });
+  }
   AddResult(link, into);
+}
+
+template <class Append>
+void ScanFormatter::AddRecord(const ScannedLink& link, bool message, std::size_t start,
+                              ScanRecords& into, Append append) {
+  std::string& text = into.text;
+  ScanRecord record{.message = message,
+                    .line = link.line,
+                    .column = link.column,
+                    .textStart = start,
+                    .textEnd = text.size(),
+                    .keyEnd = text.size(),
+                    .utf8End = 0,
+                    .cp936End = 0,
+                    .address = link.addressReading,
+                    .fileName = link.fileNameReading,
+                    .length = link.found.size()};
+  if (options_.unique && !message) text.append(link.decoded.address);
+  record.keyEnd = text.size();
+  for (const Charset page : {Charset::Utf8, Charset::Cp936}) {
+    if (pageVote_ && TurnsOnPage(link, page)) {
+      ScannedLink shown = link;
+      ShowOnPage(shown, page);
+      append(shown, text);
+    }
+    (page == Charset::Utf8 ? record.utf8End : record.cp936End) = text.size();
+  }
+  into.records.push_back(record);
 }
 
 bool ScanFormatter::CannotShow(const ScannedLink& link) const {
@@ -70,12 +105,22 @@ void ScanFormatter::AddMessage(const ScannedLink& link, std::string_view message
                                ScanRecords& into) {
   const std::size_t start = into.text.size();
   into.text.append(message);
-  into.records.push_back({true, link.line, link.column, start, into.text.size(), into.text.size()});
+  AddRecord(link, true, start, into, [](const ScannedLink&, std::string&) {});
 }
 
 void ScanFormatter::AddResult(const ScannedLink& link, ScanRecords& into) {
   std::string& text = into.text;
   const std::size_t start = text.size();
+  AppendResult(link, text);
+  if (!pageVote_ && options_.format != ScanFormat::Json && !options_.unique) {
+    text.push_back('\n');
+    return;
+  }
+  AddRecord(link, false, start, into,
+            [this](const ScannedLink& shown, std::string& into) { AppendResult(shown, into); });
+}
+
+void ScanFormatter::AppendResult(const ScannedLink& link, std::string& text) {
   switch (options_.format) {
     case ScanFormat::Address:
       text.append(link.address);
@@ -104,13 +149,6 @@ void ScanFormatter::AddResult(const ScannedLink& link, ScanRecords& into) {
       text.append(dumped_);
       break;
   }
-  if (options_.format != ScanFormat::Json && !options_.unique) {
-    text.push_back('\n');
-    return;
-  }
-  const std::size_t textEnd = text.size();
-  if (options_.unique) text.append(link.decoded.address);
-  into.records.push_back({false, link.line, link.column, start, textEnd, text.size()});
 }
 
 }  // namespace linkcoder::cli

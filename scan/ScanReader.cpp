@@ -20,10 +20,22 @@ ScannedLink ScanReader::Read(const FoundLink& link) {
   if (scanned.decoded.status != LinkDecodeStatus::Decoded) return scanned;
   scanned.status = ScanStatus::Decoded;
   const std::string_view address = scanned.decoded.address;
-  scanned.address = PrintableAddress(address, printable_);
+  // The vote is the same whatever is shown: the file name's reading is taken
+  // when no file name is.
+  scanned.addressReading = ReadingOf(address);
+  scanned.fileNameReading = FileNameReading(address);
+  scanned.address = PrintableAddress(address, printable_, scanned.addressReading.charset);
+  if (scanned.addressReading.certainty == Certainty::Undecided) {
+    scanned.otherAddress =
+        PrintableAddress(address, otherPrintable_, OtherCharset(scanned.addressReading.charset));
+  }
   if (fileNames_) {
     fileName_ = FileNameOf(address);
     scanned.fileName = fileName_;
+    if (scanned.fileNameReading.certainty == Certainty::Undecided) {
+      otherFileName_ = FileNameOf(address, OtherCharset(scanned.fileNameReading.charset));
+      scanned.otherFileName = otherFileName_;
+    }
   }
   scanned.download = DownloadSchemeOf(address);
   return scanned;

@@ -21,6 +21,8 @@ class ScanReader {
   LinkRoom room_;
   std::string printable_;
   std::string fileName_;
+  std::string otherPrintable_;
+  std::string otherFileName_;
 };
 
 }  // namespace linkcoder

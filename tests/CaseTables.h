@@ -68,6 +68,14 @@ struct EscapeCase {
 };
 extern const std::vector<EscapeCase> kPrintableCases;
 
+// text_scan_test.cpp: pages of links, each link's address (its bytes) with
+// the name of its file as the page's vote reads it.
+struct PageCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;
+};
+extern const std::vector<PageCase> kPageCases;
+
 // link_finder_test.cpp
 struct BoundaryCase {
   const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <linkcoder/CodePage.h>
+#include <linkcoder/Utf8.h>
 
 #include <cstdint>
 #include <random>
@@ -305,6 +306,38 @@ TEST(BytesToText, ReadsANameTheWayAPersonWould) {
     for (const std::string& address : {name, "http://example.com/" + name + ".zip"}) {
       EXPECT_EQ(BytesToText(address), (Converted{address, true})) << name;
     }
+  }
+}
+
+// How surely a name reads: what a page's vote takes of it.
+TEST(ReadingOf, SaysHowSurelyANameReads) {
+  const auto gbk = [](std::string_view text) { return AddressToBytes(text, Charset::Cp936).data; };
+  const struct {
+    std::string bytes;
+    NameReading reading;
+  } cases[] = {
+      {"a.zip", {Charset::Utf8, Certainty::Alike}},
+      {"a\xFF", {Charset::Cp936, Certainty::Alike}},  // neither reads it all
+      // Valid in one encoding only.
+      {gbk("功夫.rmvb"), {Charset::Cp936, Certainty::Only}},
+      {"PS女.zip", {Charset::Utf8, Certainty::Only}},
+      // Both read it: plain evidence...
+      {"Москва", {Charset::Utf8, Certainty::Confident}},
+      {"Dvořák", {Charset::Utf8, Certainty::Confident}},
+      {"中文", {Charset::Utf8, Certainty::Confident}},
+      {gbk("E通"), {Charset::Cp936, Certainty::Confident}},  // "Eͨ", a mark on E
+      // ...or less.
+      {"café", {Charset::Utf8, Certainty::Undecided}},
+      {gbk("PS女"), {Charset::Utf8, Certainty::Undecided}},  // "PSŮ"
+      {gbk("鏈條"), {Charset::Utf8, Certainty::Undecided}},  // "朗l"
+      {"до", {Charset::Cp936, Certainty::Undecided}},        // "写芯"
+      {gbk("图片"), {Charset::Cp936, Certainty::Undecided}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadingOf(c.bytes), c.reading) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(ReadingOf(c.bytes).charset == Charset::Utf8,
+              BytesToText(c.bytes).data == c.bytes && IsValidUtf8(c.bytes))
+        << testing::PrintToString(c.bytes);
   }
 }
 

@@ -1,5 +1,7 @@
 // linkcoder-cli scan and convert, run as the built program.
 #include <gtest/gtest.h>
+#include <linkcoder/CodePage.h>
+#include <linkcoder/PageNames.h>
 #include <linkcoder/link_schemes.h>
 
 #include <algorithm>
@@ -385,6 +387,59 @@ TEST(CliScan, UniqueWritesEachAddressOnceAcrossChunks) {
   EXPECT_TRUE(run.out == once);
   EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')),
             page.messages.size());
+}
+
+std::string Gbk(std::string_view text) { return AddressToBytes(text, Charset::Cp936).data; }
+std::string QqdlLine(std::string_view address) { return EncodeLink(QQXuanfeng, address) + "\n"; }
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The fields of a tsv line from the address on.
+std::string AddressAndFileName(const std::string& line) {
+  return line.substr(line.find('\t', line.find('\t') + 1) + 1);
+}
+
+// Each input one page: its confident names settle the encoding of the others.
+TEST(CliScan, ReadsTheNamesOfEachInputTogether) {
+  const ScratchFolder folder("linkcoder-scan");
+  const std::string gbk = folder.Path().string() + "/gbk.html";
+  const std::string utf8 = folder.Path().string() + "/utf8.txt";
+  // Alone, "PSŮ.zip" and "写芯.zip"; a failure keeps its place among them.
+  const std::string gbkPage = QqdlLine(Gbk("http://a.cn/PS女.zip")) + "qqdl://YWJjY\n" +
+                              QqdlLine(Gbk("http://a.cn/功夫.rmvb"));
+  std::ofstream(gbk, std::ios::binary) << gbkPage;
+  std::ofstream(utf8, std::ios::binary)
+      << QqdlLine("http://a.cn/до.zip") + QqdlLine("http://a.cn/Москва.zip");
+  const CliRun run = Cli({"scan", "--format", "tsv", gbk, utf8});
+  std::vector<std::string> shown;
+  for (const std::string& line : Lines(run.out)) shown.push_back(AddressAndFileName(line));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{
+                "http://a.cn/PS%C5%AE.zip\tPS女.zip", "http://a.cn/%B9%A6%B7%F2.rmvb\t功夫.rmvb",
+                "http://a.cn/до.zip\tдо.zip", "http://a.cn/Москва.zip\tМосква.zip"}));
+  EXPECT_EQ(run.status, 1);
+  const CliRun piped = RunProcess("/bin/sh", {"-c", "\"$0\" scan 2>&1", LINKCODER_CLI}, gbkPage);
+  const std::vector<std::string> pipedLines = Lines(piped.out);
+  ASSERT_EQ(pipedLines.size(), 3u);
+  EXPECT_EQ(pipedLines[0], "http://a.cn/PS%C5%AE.zip");
+  EXPECT_EQ(pipedLines[1].rfind("linkcoder-cli: line 2, column 1: ", 0), 0u) << pipedLines[1];
+  EXPECT_EQ(pipedLines[2], "http://a.cn/%B9%A6%B7%F2.rmvb");
+}
+
+TEST(CliScan, HoldsNoMoreLinksForTheVoteThanItBounds) {
+  std::string page = QqdlLine(Gbk("http://a.cn/PS女.zip"));
+  const std::string ascii = QqdlLine("http://example.com/" + std::string(200, 'a'));
+  for (std::size_t held = 0; held < kMostWaiting; held += ascii.size() - 1) page += ascii;
+  page += QqdlLine(Gbk("http://a.cn/功夫.rmvb"));
+  const CliRun run = Cli({"scan", "--format", "tsv"}, page);
+  // Read as the vote stood once the links waiting came to the bound.
+  EXPECT_EQ(AddressAndFileName(Lines(run.out).front()), "http://a.cn/PSŮ.zip\tPSŮ.zip");
+  EXPECT_EQ(run.status, 0);
 }
 
 TEST(CliConvert, WritesTheOtherSchemesLinkForEachArgumentOrLine) {

@@ -1,9 +1,11 @@
 // The one scan call: what it gives for each link of a text, the same however
 // the text comes, and the one list of addresses a downloader follows.
 #include <gtest/gtest.h>
+#include <linkcoder/CodePage.h>
 #include <linkcoder/Downloads.h>
 #include <linkcoder/FileName.h>
 #include <linkcoder/LinkFailure.h>
+#include <linkcoder/PageNames.h>
 #include <linkcoder/TextScan.h>
 #include <linkcoder/link_schemes.h>
 
@@ -11,8 +13,40 @@
 #include <string>
 #include <vector>
 
+#include "CaseTables.h"
+
+namespace linkcoder::cases {
+namespace {
+
+std::string Gbk(std::string_view text) { return AddressToBytes(text, Charset::Cp936).data; }
+
+}  // namespace
+
+const std::vector<PageCase> kPageCases = {
+    // Read alone, the first would be "PSŮ.zip" and the second "写芯.zip".
+    {"CodePage936PageTurnsANameThatLooksLikeUtf8",
+     {{Gbk("http://a.cn/PS女.zip"), "PS女.zip"}, {Gbk("http://a.cn/功夫.rmvb"), "功夫.rmvb"}}},
+    {"Utf8PageTurnsAShortWord",
+     {{"http://a.cn/до.zip", "до.zip"}, {"http://a.cn/Москва.zip", "Москва.zip"}}},
+    {"NamesEscapedInTheAddressVoteToo",
+     {{"http://a.cn/PS%C5%AE.zip", "PS女.zip"}, {"http://a.cn/%B9%A6%B7%F2.rmvb", "功夫.rmvb"}}},
+    {"PageWhoseConfidentNamesDisagreeKeepsEachReading",
+     {{"http://a.cn/до.zip", "写芯.zip"},
+      {Gbk("http://a.cn/功夫.rmvb"), "功夫.rmvb"},
+      {"http://a.cn/Москва.zip", "Москва.zip"}}},
+    {"PageWithoutConfidentNamesKeepsEachReading",
+     {{"http://a.cn/до.zip", "写芯.zip"},
+      {Gbk("http://a.cn/PS女.zip"), "PSŮ.zip"},
+      {"http://a.cn/a.zip", "a.zip"}}},
+};
+
+}  // namespace linkcoder::cases
+
 namespace linkcoder {
 namespace {
+
+using cases::kPageCases;
+using cases::PageCase;
 
 // What the sink is handed, kept past its call.
 struct Scanned {
@@ -159,6 +193,79 @@ TEST(TextScan, GivesTheLinksOfTheWholeTextInPiecesAndInChunks) {
     }
     EXPECT_EQ(links, whole) << "cut at " << cut;
   }
+}
+
+// The links of a page, one a line.
+std::string PageText(const PageCase& page) {
+  std::string text;
+  for (const auto& [address, fileName] : page.links) text += Qqdl(address) + "\n";
+  return text;
+}
+
+TEST(ScanText, ReadsTheNamesOfAPageTogether) {
+  for (const PageCase& page : kPageCases) {
+    const std::vector<Scanned> voted = Scan(PageText(page));
+    const std::vector<Scanned> alone =
+        Scan(PageText(page), {.encoding = std::nullopt, .fileNames = true, .pageVote = false});
+    ASSERT_EQ(voted.size(), page.links.size()) << page.name;
+    ASSERT_EQ(alone.size(), page.links.size()) << page.name;
+    for (std::size_t i = 0; i < voted.size(); ++i) {
+      EXPECT_EQ(voted[i].fileName, page.links[i].second) << page.name << " " << i;
+      EXPECT_EQ(alone[i].fileName, FileNameOf(page.links[i].first)) << page.name << " " << i;
+    }
+  }
+}
+
+TEST(ScanText, ShowsTheAddressOfANameItsPageTurnsAsThePageReadsIt) {
+  const std::string gbk = AddressToBytes("http://a.cn/PS女.zip", Charset::Cp936).data;
+  const std::string text = Qqdl(gbk) + " " + Qqdl(AddressToBytes("功夫", Charset::Cp936).data);
+  EXPECT_EQ(Scan(text).front().address, "http://a.cn/PS%C5%AE.zip");
+  EXPECT_EQ(
+      Scan(text, {.encoding = std::nullopt, .fileNames = true, .pageVote = false}).front().address,
+      "http://a.cn/PSŮ.zip");
+}
+
+TEST(TextScan, HandsOnEachLinkOnceItsPageVoteReadsIt) {
+  std::vector<Scanned> links;
+  TextScan scan([&](const ScannedLink& link) { links.push_back(Kept(link)); },
+                {.encoding = TextEncoding::Bytes});
+  const auto feed = [&](std::string_view address) {
+    // A link is handed on once what follows it shows where it ends.
+    scan.Feed(Qqdl(AddressToBytes(address, Charset::Cp936).data) + " .\n");
+    return links.size();
+  };
+  // "PSŮ" alone, but a code page 936 page's: it waits, and the links after it.
+  EXPECT_EQ(feed("PS女"), 0u);
+  EXPECT_EQ(feed("a.zip"), 0u);
+  EXPECT_EQ(feed("功夫"), 0u);
+  // Confident names that disagree: none turns, and all go.
+  scan.Feed(Qqdl("Москва") + " .\n");
+  EXPECT_EQ(links.size(), 4u);
+  EXPECT_EQ(links[0].fileName, "PSŮ");
+  EXPECT_EQ(feed("PS女"), 5u);
+  scan.Finish();
+  EXPECT_EQ(links.size(), 5u);
+}
+
+TEST(TextScan, HoldsNoMoreLinksForThePageVoteThanItBounds) {
+  std::vector<Scanned> links;
+  TextScan scan([&](const ScannedLink& link) { links.push_back(Kept(link)); },
+                {.encoding = TextEncoding::Bytes});
+  scan.Feed(Qqdl(AddressToBytes("PS女", Charset::Cp936).data) + " .\n");
+  const std::string ascii = Qqdl("http://example.com/" + std::string(200, 'a'));
+  std::size_t held = 0;
+  while (links.empty() && held < 2 * kMostWaiting) {
+    scan.Feed(ascii + " .\n");
+    held += ascii.size();
+  }
+  EXPECT_GE(held, kMostWaiting - ascii.size());
+  EXPECT_LE(held, kMostWaiting + ascii.size());
+  // Read as the vote stood: no confident name yet.
+  ASSERT_FALSE(links.empty());
+  EXPECT_EQ(links.front().fileName, "PSŮ");
+  scan.Feed(Qqdl(AddressToBytes("功夫", Charset::Cp936).data) + " .\n");
+  scan.Finish();
+  EXPECT_EQ(links.front().fileName, "PSŮ");
 }
 
 TEST(Downloads, FollowsAddressesOfItsSchemesAloneWithSomethingAfterThePrefix) {

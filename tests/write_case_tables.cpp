@@ -5,6 +5,7 @@
 // Usage: write_case_tables OUTPUT
 #include <linkcoder/CodePage.h>
 #include <linkcoder/FileName.h>
+#include <linkcoder/TextScan.h>
 
 #include <cstdio>
 #include <fstream>
@@ -110,6 +111,23 @@ ordered_json Tables() {
         {{"address", Hex(row.bytes)}, {"text", Hex(PrintableAddress(row.bytes, room))}});
   }
 
+  // Each page's links, and what the native scan of the page gives for each.
+  ordered_json pages = ordered_json::array();
+  for (const PageCase& row : kPageCases) {
+    std::string text;
+    ordered_json links = ordered_json::array();
+    for (const auto& [address, fileName] : row.links) {
+      const std::string link = EncodeLink(QQXuanfeng, address);
+      text += link + "\n";
+      links.push_back(link);
+    }
+    ordered_json shown = ordered_json::array();
+    ScanText(text, [&shown](const ScannedLink& link) {
+      shown.push_back({{"address", Hex(link.address)}, {"fileName", Hex(link.fileName)}});
+    });
+    pages.push_back({{"name", row.name}, {"links", links}, {"shown", shown}});
+  }
+
   ordered_json find = ordered_json::array();
   for (const BoundaryCase& row : kBoundaryCases) {
     ordered_json links = ordered_json::array();
@@ -121,14 +139,9 @@ ordered_json Tables() {
     find.push_back({{"name", row.name}, {"text", Hex(row.text)}, {"links", links}});
   }
 
-  return {{"decode", decode},
-          {"encode", encode},
-          {"addressBytes", addressBytes},
-          {"addressText", addressText},
-          {"linkBytes", linkBytes},
-          {"fileName", fileName},
-          {"printable", printable},
-          {"find", find}};
+  return {{"decode", decode},           {"encode", encode},       {"addressBytes", addressBytes},
+          {"addressText", addressText}, {"linkBytes", linkBytes}, {"fileName", fileName},
+          {"printable", printable},     {"pages", pages},         {"find", find}};
 }
 
 }  // namespace

@@ -10,12 +10,7 @@ AddressLine AddressAsLine(std::string_view address, const std::optional<Charset>
   if (IsPrintableAscii(address) && address.find('@') == std::string_view::npos) {
     return {address, LineFailure::None};
   }
-  Charset reading = charset.value_or(Charset::Utf8);
-  if (charset) {
-    BytesToTextInto(address, *charset, room.text);
-  } else {
-    reading = BytesToTextInto(address, room.text);
-  }
+  const Charset reading = BytesToTextInto(address, charset, room.text);
   if (!room.text.exact) return {{}, LineFailure::NotText};
   if (HasLineBreak(room.text.data)) return {{}, LineFailure::LineBreak};
   return {EscapeAddressDisguises(room.text.data, reading, Disguises::All, room.escaped),

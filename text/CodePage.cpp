@@ -105,6 +105,26 @@ void BytesToTextInto(std::string_view bytes, Charset charset, Converted& text) {
   }
 }
 
+NameReading ReadingOf(std::string_view bytes) {
+  if (IsAscii(bytes)) return {Charset::Utf8, Certainty::Alike};
+  const bool utf8 = IsValidUtf8(bytes);
+  Converted text;
+  Utf8FromCp936(bytes, text);
+  if (!utf8) return {Charset::Cp936, text.exact ? Certainty::Only : Certainty::Alike};
+  if (!text.exact) return {Charset::Utf8, Certainty::Only};
+  switch (WeighUtf8(bytes)) {
+    case Utf8Evidence::Against:
+      return {Charset::Cp936, Certainty::Confident};
+    case Utf8Evidence::None:
+      return {Charset::Cp936, Certainty::Undecided};
+    case Utf8Evidence::Weak:
+      return {Charset::Utf8, Certainty::Undecided};
+    case Utf8Evidence::Plain:
+      break;
+  }
+  return {Charset::Utf8, Certainty::Confident};
+}
+
 Charset BytesToTextInto(std::string_view bytes, Converted& text) {
   const auto asTheyAre = [&] {
     text.data.assign(bytes);
@@ -118,6 +138,13 @@ Charset BytesToTextInto(std::string_view bytes, Converted& text) {
   // Code page 936 wins only where it reads every byte.
   if (utf8 && !text.exact) return asTheyAre();
   return Charset::Cp936;
+}
+
+Charset BytesToTextInto(std::string_view bytes, const std::optional<Charset>& charset,
+                        Converted& text) {
+  if (!charset) return BytesToTextInto(bytes, text);
+  BytesToTextInto(bytes, *charset, text);
+  return *charset;
 }
 
 Converted BytesToText(std::string_view bytes, Charset charset) {

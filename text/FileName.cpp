@@ -132,13 +132,15 @@ std::string_view TrimmedAsAria2Reads(std::string_view name) {
 
 }  // namespace
 
-std::string FileNameOf(std::string_view address) {
+std::string FileNameOf(std::string_view address, std::optional<Charset> reading) {
   Converted name;
-  const Charset charset = BytesToTextInto(FileNameBytes(address), name);
+  const Charset charset = BytesToTextInto(FileNameBytes(address), reading, name);
   std::string room;
   const std::string_view shown = EscapeDisguises(name.data, charset, Disguises::InNames, room);
   return shown.data() == room.data() ? std::move(room) : std::move(name.data);
 }
+
+NameReading FileNameReading(std::string_view address) { return ReadingOf(FileNameBytes(address)); }
 
 std::string SafeFileName(std::string_view name) {
   // What a file system takes as a name, 255 bytes, less what aria2 adds: its
@@ -175,12 +177,15 @@ std::string SafeFileName(std::string_view name) {
 // it hides: an address of these alone is shown as it is, sixteen bytes a step.
 constexpr ByteClass kPlainAddressBytes = MakeByteClass({{0x21, 0x3F}, {0x41, 0x7E}}, "");
 
-std::string_view PrintableAddress(std::string_view address, std::string& room) {
+std::string_view PrintableAddress(std::string_view address, std::string& room,
+                                  std::optional<Charset> reading) {
   if (RunEnd<kPlainAddressBytes>(address, 0) == address.size()) return address;
   // Read as UTF-8 text exactly when the reading keeps the bytes as they are;
   // then what would disguise it is escaped, and every other byte stays.
   Converted text;
-  if (BytesToTextInto(address, text) == Charset::Utf8) {
+  const bool utf8 = reading ? *reading == Charset::Utf8 && IsValidUtf8(address)
+                            : BytesToTextInto(address, text) == Charset::Utf8;
+  if (utf8) {
     std::string disguises;
     const std::string_view shown =
         EscapeAddressDisguises(address, Charset::Utf8, Disguises::All, disguises);

@@ -2,12 +2,15 @@
 
 #include <linkcoder/AsciiCase.h>
 #include <linkcoder/LinkFailure.h>
+#include <linkcoder/PageVote.h>
 #include <linkcoder/TextScan.h>
 #include <linkcoder/Utf8.h>
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace linkcoder::browser {
 namespace {
@@ -77,12 +80,25 @@ bool IsWhole(std::string_view text, std::size_t start, std::size_t end) {
   return true;
 }
 
-// Writes the records of one text's links.
+// A link's record: its names as read alone, and as the page's vote may read
+// them (ScannedLink).
+struct Record {
+  std::string head;  // the fields before the address, each with its DEL
+  std::string address;
+  std::string fileName;
+  NameReading addressReading = {Charset::Utf8, Certainty::Alike};
+  NameReading fileNameReading = {Charset::Utf8, Certainty::Alike};
+  std::string otherAddress;
+  std::string otherFileName;
+  std::string failure;
+};
+
+// Reads the records of a page's texts' links, one text after another, and
+// writes them once the page's vote on the encoding of its names is known.
 class RecordWriter {
  public:
-  explicit RecordWriter(std::string& records) : records_(records) {}
-
-  void Write(std::size_t number, const Text& text) {
+  // The links of `text`, the page's text `number`.
+  void Read(std::size_t number, const Text& text) {
     text_ = &text;
     number_ = std::to_string(number);
     lineStart_ = 0;
@@ -90,9 +106,27 @@ class RecordWriter {
     unitsBefore_ = 0;
     counted_ = 0;
     written_ = false;
-    // A JavaScript string, written as UTF-8: no UTF-16 to look for.
+    // A JavaScript string, written as UTF-8: no UTF-16 to look for. Its
+    // names are read alone: the page's vote takes them all.
     ScanText(text.bytes, [this](const ScannedLink& link) { Found(link); },
-             {.encoding = TextEncoding::Bytes});
+             {.encoding = TextEncoding::Bytes, .pageVote = false});
+  }
+
+  // The records of all the texts read, each name as the page's vote reads it.
+  std::string Records() const {
+    const std::optional<Charset> page = vote_.Encoding();
+    std::string records;
+    for (const Record& record : records_) {
+      records.append(record.head);
+      const bool turnsAddress = TurnsOnPage(record.addressReading, page);
+      const bool turnsFileName = TurnsOnPage(record.fileNameReading, page);
+      for (const std::string& field :
+           {turnsAddress ? record.otherAddress : record.address,
+            turnsFileName ? record.otherFileName : record.fileName, record.failure}) {
+        records.append(field).push_back(kSeparator);
+      }
+    }
+    return records;
   }
 
  private:
@@ -107,14 +141,26 @@ class RecordWriter {
     const std::size_t startUnits = unitsBefore_;
     // A link is ASCII: as many units as bytes.
     const std::size_t endUnits = startUnits + link.found.size();
+    Record& record = records_.emplace_back();
+    for (const std::string& field :
+         {number_, std::to_string(startUnits), std::to_string(endUnits)}) {
+      record.head.append(field).push_back(kSeparator);
+    }
     if (link.status == ScanStatus::TooLong || (text_->cut && end >= text_->bytes.size())) {
-      Record(startUnits, endUnits, "f", {}, {},
-             PageFailureText({.kind = FailureDetail::Kind::TooLong}));
+      record.head.append("f").push_back(kSeparator);
+      record.failure = PageFailureText({.kind = FailureDetail::Kind::TooLong});
     } else if (link.status == ScanStatus::Failed) {
-      Record(startUnits, endUnits, "f", {}, {}, PageFailureText(link.decoded.detail));
+      record.head.append("f").push_back(kSeparator);
+      record.failure = PageFailureText(link.decoded.detail);
     } else {
-      Record(startUnits, endUnits, link.download != nullptr ? "d" : "n", link.address,
-             link.fileName, {});
+      record.head.append(link.download != nullptr ? "d" : "n").push_back(kSeparator);
+      record.address = link.address;
+      record.fileName = link.fileName;
+      record.addressReading = link.addressReading;
+      record.fileNameReading = link.fileNameReading;
+      record.otherAddress = link.otherAddress;
+      record.otherFileName = link.otherFileName;
+      AddToVote(vote_, link);
     }
   }
 
@@ -126,18 +172,8 @@ class RecordWriter {
     return lineStart_ + link.column - 1;
   }
 
-  void Record(std::size_t start, std::size_t end, std::string_view gives, std::string_view address,
-              std::string_view fileName, std::string_view failure) {
-    const std::string startText = std::to_string(start);
-    const std::string endText = std::to_string(end);
-    for (const std::string_view field : {std::string_view(number_), std::string_view(startText),
-                                         std::string_view(endText), gives, address, fileName}) {
-      records_.append(field).push_back(kSeparator);
-    }
-    records_.append(failure).push_back(kSeparator);
-  }
-
-  std::string& records_;
+  std::vector<Record> records_;
+  PageVote vote_;
   const Text* text_ = nullptr;
   std::string number_;
   std::size_t lineStart_ = 0;  // of line_, in bytes
@@ -150,13 +186,12 @@ class RecordWriter {
 }  // namespace
 
 std::string PageLinks(std::string_view texts, std::string_view index) {
-  std::string records;
-  RecordWriter writer(records);
+  RecordWriter writer;
   for (std::size_t number = 0; !index.empty(); ++number) {
     const Text text = NextText(texts, index);
-    writer.Write(number, text);
+    writer.Read(number, text);
   }
-  return records;
+  return writer.Records();
 }
 
 }  // namespace linkcoder::browser

@@ -21,7 +21,9 @@ namespace linkcoder::browser {
 // by DEL ("\x7F"): the text's number (from 0); where the link starts and
 // ends in it (UTF-16 code units); what it gives; the address as a downloader
 // takes it (PrintableAddress); its file name (FileNameOf); why it gives none,
-// as a page's title says it. What it gives is "d": an address that a download follows; "n": one
+// as a page's title says it. The texts of one call are one page: the address
+// and the file name are read as the page's vote on the encoding of its names
+// reads them (PageVote). What it gives is "d": an address that a download follows; "n": one
 // that no download does (javascript:, data:, markup); "f": none. No field holds a DEL: the address
 // and the file name have theirs escaped.
 std::string PageLinks(std::string_view texts, std::string_view index);

@@ -127,6 +127,21 @@ test('finds and decodes the links of many texts at once as one by one', async ()
   assert.deepEqual(got, expected);
 });
 
+test('reads the names of a page\'s texts together as the native scan reads a page', async () => {
+  const { loadModule: load } = require('./module_fixture.js');
+  const wrapped = await load();
+  const utf8 = (text) => Buffer.from(text).toString('hex');
+  for (const page of tables.pages) {
+    // Each link a text of its own, an href: the page is all of them.
+    const got = pageLinks(wrapped, page.links.map((text) => ({ kind: 'h', text })));
+    assert.deepEqual(
+      got.map(({ address, fileName }) => ({ address: utf8(address), fileName: utf8(fileName) })),
+      page.shown,
+      page.name,
+    );
+  }
+});
+
 test('reads each kind of a page\'s texts as it says', async () => {
   const { loadModule: load } = require('./module_fixture.js');
   const wrapped = await load();

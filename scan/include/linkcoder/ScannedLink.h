@@ -2,7 +2,9 @@
 // and whether a downloader follows it.
 #pragma once
 
+#include <linkcoder/CodePage.h>
 #include <linkcoder/Downloads.h>
+#include <linkcoder/PageVote.h>
 #include <linkcoder/link_schemes.h>
 
 #include <cstdint>
@@ -36,6 +38,33 @@ struct ScannedLink {
   // When Decoded and a downloader follows the address; nullptr for every
   // other (javascript:, data:, file:, markup, ...).
   const DownloadScheme* download;
+  // When Decoded: how the address and the file name read alone (ReadingOf),
+  // which is what the vote of their page takes of them, and each that is
+  // undecided alone as the other reading shows it, which the vote may give
+  // it (else empty; the file name only when asked for).
+  NameReading addressReading = {Charset::Utf8, Certainty::Alike};
+  NameReading fileNameReading = {Charset::Utf8, Certainty::Alike};
+  std::string_view otherAddress = {};
+  std::string_view otherFileName = {};
 };
+
+// `link`'s names into `vote`.
+inline void AddToVote(PageVote& vote, const ScannedLink& link) {
+  vote.Add(link.addressReading);
+  vote.Add(link.fileNameReading);
+}
+
+// Whether the vote of a page whose confident names agree on `page` turns a
+// name of `link`.
+inline bool TurnsOnPage(const ScannedLink& link, std::optional<Charset> page) {
+  return TurnsOnPage(link.addressReading, page) || TurnsOnPage(link.fileNameReading, page);
+}
+
+// `link` as it is shown on a page whose confident names agree on `page`: each
+// name that the vote turns as the other reading shows it.
+inline void ShowOnPage(ScannedLink& link, std::optional<Charset> page) {
+  if (TurnsOnPage(link.addressReading, page)) link.address = link.otherAddress;
+  if (TurnsOnPage(link.fileNameReading, page)) link.fileName = link.otherFileName;
+}
 
 }  // namespace linkcoder

@@ -20,6 +20,12 @@ struct ScanOptions {
   std::optional<TextEncoding> encoding;
   // False: each file name is left empty, for a caller that shows none.
   bool fileNames = true;
+  // True: the text is one page, whose names are read together (PageVote),
+  // each link handed on once the vote reads it (PageNames); false: each name
+  // alone, each link as soon as it is read (a text shown as it is typed).
+  // ScanChunk reads each name alone: its caller takes the vote of the whole
+  // file.
+  bool pageVote = true;
 };
 
 using ScanSink = std::function<void(const ScannedLink&)>;
@@ -28,6 +34,7 @@ using ScanSink = std::function<void(const ScannedLink&)>;
 void ScanText(std::string_view text, const ScanSink& sink, const ScanOptions& options = {});
 
 class ScanReader;
+class VotedSink;
 
 // ScanText of a text that comes in pieces, cut anywhere: the same links
 // however it is cut, holding no more than the longest link.
@@ -39,9 +46,9 @@ class TextScan {
   TextScan& operator=(const TextScan&) = delete;
 
   void Feed(std::string_view bytes);
-  // Ends the text. Each link was handed on as it was read: a rule that needs
-  // all of a text's links first (one that reads its names together) holds
-  // them until here.
+  // Ends the text. Each link is handed on as it is read, but for those that
+  // wait for the page's vote (ScanOptions::pageVote), which go here at the
+  // latest.
   void Finish();
 
   // The text's encoding, once it is decided.
@@ -49,6 +56,8 @@ class TextScan {
 
  private:
   std::unique_ptr<ScanReader> reading_;
+  std::unique_ptr<VotedSink> voted_;  // with the page's vote
+  ScanSink sink_;                     // without
   LinkScanner scanner_;
 };
 

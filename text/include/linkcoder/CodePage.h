@@ -3,6 +3,8 @@
 // says whether all of it carried as itself.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,11 @@ enum class Charset {
   Cp936,
   Utf8,
 };
+
+// The other of the two.
+constexpr Charset OtherCharset(Charset charset) {
+  return charset == Charset::Utf8 ? Charset::Cp936 : Charset::Utf8;
+}
 
 // What a conversion gives, and whether its whole input was text that carried
 // as itself (false: something was replaced, or kept as the bytes it came as).
@@ -45,10 +52,32 @@ Converted BytesToText(std::string_view bytes, Charset charset);
 // page 936. Not exact when neither reading reads all of the bytes.
 Converted BytesToText(std::string_view bytes);
 
+// How surely BytesToText(bytes) reads the bytes of a decoded address: what
+// a page's vote on the encoding of its names takes of them (PageVote.h).
+enum class Certainty : std::uint8_t {
+  Alike,      // ASCII, which reads alike in both, or bytes that neither reads all of
+  Only,       // valid in one reading only
+  Confident,  // both read them, and the names rule has plain evidence (see PageVote.h)
+  Undecided,  // both read them, and the rule has less: a page may read them otherwise
+};
+
+struct NameReading {
+  Charset charset;  // as BytesToText reads them
+  Certainty certainty;
+
+  bool operator==(const NameReading&) const = default;
+};
+
+// How BytesToText(bytes) reads `bytes`, and how surely.
+NameReading ReadingOf(std::string_view bytes);
+
 // The two BytesToText into `text`, whose room is kept from call to call: a
 // caller that reads line after line allocates nothing for each. The second
 // says which reading it took (UTF-8 for ASCII, which reads the same in both).
 void BytesToTextInto(std::string_view bytes, Charset charset, Converted& text);
 Charset BytesToTextInto(std::string_view bytes, Converted& text);
+// The first where `charset` is given, else the second.
+Charset BytesToTextInto(std::string_view bytes, const std::optional<Charset>& charset,
+                        Converted& text);
 
 }  // namespace linkcoder

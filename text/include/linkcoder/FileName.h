@@ -1,6 +1,9 @@
 // The name of the file that a download address points at, as a person reads it.
 #pragma once
 
+#include <linkcoder/CodePage.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +16,13 @@ namespace linkcoder {
 // (EscapeDisguises, Disguises::InNames): valid UTF-8 that no title, record or
 // line is forged with. It may hold "/", "\" and "..": it is no path to use
 // unchecked. Empty when the address names no file ("http://example.com/").
-std::string FileNameOf(std::string_view address);
+// Given `reading` (the one its page's vote gives it, PageVote), the name is
+// read so instead.
+std::string FileNameOf(std::string_view address, std::optional<Charset> reading = std::nullopt);
+
+// How the bytes of the file name of `address` read alone (ReadingOf): what
+// its page's vote takes of it.
+NameReading FileNameReading(std::string_view address);
 
 // `name` (as FileNameOf gives it) as the name of a file in a folder it must
 // not leave, as aria2 reads it from "out=": the spaces, tabs and line breaks
@@ -45,8 +54,10 @@ std::string BrowserDownloadName(std::string_view name);
 // its host in its "xn--" form where it reads as code page 936. In a URL "%XX"
 // stands for the byte itself, so a downloader asks the server for exactly the
 // address's bytes. Returns `address` itself when it needs no escape, else the
-// escaped form, made in `room`.
-std::string_view PrintableAddress(std::string_view address, std::string& room);
+// escaped form, made in `room`. Given `reading` (the one its page's vote gives
+// it), the address is read so instead, and as UTF-8 only where it is UTF-8.
+std::string_view PrintableAddress(std::string_view address, std::string& room,
+                                  std::optional<Charset> reading = std::nullopt);
 
 // `bytes` themselves when they are valid UTF-8; otherwise with every byte
 // that is not ASCII as "%" and two upper-case hex digits. Either way valid
