@@ -138,6 +138,7 @@ CliOptions Derive(Command command, const GivenOptions& given,
   options.exact = given.Get(OptionId::Exact).has_value();
   if (const auto& code = given.Get(OptionId::Charset)) options.charset = Charset(*code);
   options.raw = given.Get(OptionId::Raw).has_value();
+  options.page = given.Get(OptionId::Page).has_value();
   if (const auto& code = given.Get(OptionId::Format)) options.format = ScanFormat(*code);
   options.unique = given.Get(OptionId::Unique).has_value();
   if (const auto& code = given.Get(OptionId::To)) options.target = LinkSchemes[*code];

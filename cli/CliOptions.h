@@ -20,6 +20,7 @@ struct CliOptions {
   const LinkScheme* scheme = nullptr;  // nullptr: decode finds it from the link
   bool exact = false;                  // decode: the link read exactly, not as found in the wild
   std::optional<Charset> charset;      // none: the window's rules
+  bool page = false;                   // decode: the addresses' names read together, as one page's
   bool raw = false;
   std::vector<std::string_view> inputs;  // none: read standard input
   const LinkScheme* target = nullptr;    // convert: the scheme to write

@@ -136,6 +136,9 @@ void LineConverter::Decode(const Line& input, LineReader* reader) {
   const AddressLine line = AddressAsLine(decoded.address, options_.charset, line_);
   switch (line.failure) {
     case LineFailure::None:
+      if (options_.page && !options_.charset) {
+        return PageResult(decoded.address, line.text, input.text.size());
+      }
       return sink_->Result(line.text);
     case LineFailure::NotText:
       if (options_.charset) return Fail(notText_);
@@ -157,6 +160,17 @@ void LineConverter::FailToDecode(const DecodedLink& decoded) {
   detailed_.assign(message, 0, message.size() - 1);  // without its LF
   detailed_.append(errors_.Recoded(FailureDetailText(decoded.detail))).append("\n");
   Fail(detailed_);
+}
+
+// The line of an address under --page, with what the page's vote takes of it.
+void LineConverter::PageResult(std::string_view address, std::string_view text,
+                               std::size_t length) {
+  LineVote vote{ReadingOf(address), {}, length};
+  if (vote.reading.certainty == Certainty::Undecided) {
+    // Both readings read it all: the other gives a line too.
+    vote.other = AddressAsLine(address, OtherCharset(vote.reading.charset), other_).text;
+  }
+  sink_->Result(text, vote);
 }
 
 // An empty line, and the reason on standard error.

@@ -18,11 +18,22 @@
 
 namespace linkcoder::cli {
 
+// What the vote of a page of lines on the encoding of its names takes of the
+// line of a decoded address (--page).
+struct LineVote {
+  NameReading reading;     // how the address reads alone
+  std::string_view other;  // its line as the other reading shows it, where the vote may turn it
+  std::size_t length;      // of the line of input
+};
+
 // Where a converter's lines go.
 class LineSink {
  public:
   // One line of output; the sink ends it.
   virtual void Result(std::string_view text) = 0;
+  // The line of a decoded address, under --page: a sink that writes each line
+  // as it comes shows it as it reads alone.
+  virtual void Result(std::string_view text, const LineVote&) { Result(text); }
   // A whole message, in the character set of standard error.
   virtual void Message(std::string_view message) = 0;
 
@@ -71,6 +82,7 @@ class LineConverter {
   void ConvertLink(const Line& input);
   void Decode(const Line& input, LineReader* reader);
   void FailToDecode(const DecodedLink& decoded);
+  void PageResult(std::string_view address, std::string_view text, std::size_t length);
   void Fail(const std::string& message);
   void Warn(const std::string& message);
 
@@ -94,13 +106,14 @@ class LineConverter {
   LineSink* sink_ = nullptr;
 
   ExitStatus status_ = kSuccess;
-  std::string bytes_;     // the input's bytes, when it is not ASCII
-  LinkRoom room_;         // the link as read and its address
-  std::string result_;    // the link encoded
-  AddressLineRoom line_;  // the address as one line of text
-  std::string escaped_;   // an address that is no text, as %XX
-  std::string message_;   // the message being made
-  std::string detailed_;  // a failure's message with its detail
+  std::string bytes_;      // the input's bytes, when it is not ASCII
+  LinkRoom room_;          // the link as read and its address
+  std::string result_;     // the link encoded
+  AddressLineRoom line_;   // the address as one line of text
+  AddressLineRoom other_;  // and as the other reading shows it, under --page
+  std::string escaped_;    // an address that is no text, as %XX
+  std::string message_;    // the message being made
+  std::string detailed_;   // a failure's message with its detail
 };
 
 }  // namespace linkcoder::cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LineConverter.h"
+#include "PageLines.h"
 #include "StandardStreams.h"
 #include "WorkerPool.h"
 
@@ -54,12 +55,12 @@ struct LineChunk {
   std::string_view lines;  // whole lines of `input`, or the input's last
   std::uint64_t firstLine = 0;
   ChunkSink sink;
+  PageChunkSink pageSink;  // under --page
 };
 
-// Converts the lines of `in` a line at a time, from `firstLine` on.
+// Converts the lines of `in` a line at a time, from `firstLine` on, into `sink`.
 ExitStatus ConvertLineByLine(LineConverter& converter, LineReader& reader, std::uint64_t firstLine,
-                             FdWriter& out, FdWriter& errors, bool typed) {
-  WriterSink sink(out, errors);
+                             LineSink& sink, FdWriter& out, FdWriter& errors, bool typed) {
   Line line;
   for (std::uint64_t number = firstLine; reader.ReadLine(line); ++number) {
     converter.Convert(line, LineConverter::Source::Line, number, sink, &reader);
@@ -74,10 +75,11 @@ ExitStatus ConvertLineByLine(LineConverter& converter, LineReader& reader, std::
 
 ExitStatus Worse(ExitStatus first, ExitStatus second) { return std::max(first, second); }
 
-// Converts the lines of `in` in chunks side by side, written in order. A line
-// longer than a chunk sends the rest of the input line by line, so that such
-// a line is held once, as it is there.
-ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
+// Converts the lines of `in` in chunks side by side, written in order (under
+// --page into `page`). A line longer than a chunk sends the rest of the input
+// line by line, so that such a line is held once, as it is there.
+ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdWriter& errors,
+                           PageLines& page) {
   WorkerPool pool;
   std::deque<LineConverter> converters;  // one for each lane
   for (std::size_t lane = 0; lane < pool.Lanes(); ++lane) converters.emplace_back(options, errors);
@@ -119,12 +121,24 @@ ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdW
       [&](std::size_t piece, std::size_t lane) {
         LineChunk& chunk = chunkOf(piece);
         chunk.sink.Clear();
-        converters[lane].ConvertChunk(chunk.lines, chunk.firstLine, chunk.sink);
+        chunk.pageSink.Clear();
+        converters[lane].ConvertChunk(chunk.lines, chunk.firstLine,
+                                      options.page ? static_cast<LineSink&>(chunk.pageSink)
+                                                   : static_cast<LineSink&>(chunk.sink));
       },
-      [&](std::size_t piece) { chunkOf(piece).sink.WriteTo(out, errors); });
+      [&](std::size_t piece) {
+        if (options.page) {
+          chunkOf(piece).pageSink.WriteTo(page);
+        } else {
+          chunkOf(piece).sink.WriteTo(out, errors);
+        }
+      });
   if (longLine) {
     LineReader reader(in, *longLine);
-    ConvertLineByLine(converters.front(), reader, nextLine, out, errors, false);
+    WriterSink sink(out, errors);
+    ConvertLineByLine(converters.front(), reader, nextLine,
+                      options.page ? static_cast<LineSink&>(page) : static_cast<LineSink&>(sink),
+                      out, errors, false);
   }
   ExitStatus status = kSuccess;
   for (const LineConverter& converter : converters) status = Worse(status, converter.Status());
@@ -135,9 +149,12 @@ ExitStatus ConvertInChunks(const CliOptions& options, int in, FdWriter& out, FdW
 
 ExitStatus ConvertInLines(const CliOptions& options, int in, FdWriter& out, FdWriter& errors) {
   ExitStatus status = kSuccess;
+  // Under --page the lines wait for the page's vote; else each goes as it comes.
+  PageLines page(out, errors);
+  WriterSink writer(out, errors);
+  LineSink& sink = options.page ? static_cast<LineSink&>(page) : static_cast<LineSink&>(writer);
   if (!options.inputs.empty()) {
     LineConverter converter(options, errors);
-    WriterSink sink(out, errors);
     for (std::size_t index = 0; index < options.inputs.size(); ++index) {
       const std::string_view argument = options.inputs[index];
       converter.Convert({argument, IsAscii(argument)}, LineConverter::Source::Argument, index + 1,
@@ -145,12 +162,14 @@ ExitStatus ConvertInLines(const CliOptions& options, int in, FdWriter& out, FdWr
     }
     status = converter.Status();
   } else if (IsTerminal(in)) {
+    // Someone typing waits for no page: each name is read alone, as scan reads it.
     LineConverter converter(options, errors);
     LineReader reader(in);
-    status = ConvertLineByLine(converter, reader, 1, out, errors, true);
+    status = ConvertLineByLine(converter, reader, 1, writer, out, errors, true);
   } else {
-    status = ConvertInChunks(options, in, out, errors);
+    status = ConvertInChunks(options, in, out, errors, page);
   }
+  page.Finish();
   out.Flush();
   return status;
 }

@@ -138,6 +138,30 @@ and a decoded address is read as described under
 .BR "TEXT AND BYTES" .)roff",
     },
     {
+        .id = OptionId::Page,
+        .name = "--page",
+        .takenBy = {Decode},
+        .convertsText = true,
+        .doc = N_("decode reads the addresses of all its links as those of one page, as scan "
+                  "reads an input's: where the names that show their encoding agree on one, each "
+                  "name that does not takes it; each line waits for the names that settle it, at "
+                  "most 1 MiB of links"),
+        .summary = "read the names of all the links together, as of one page",
+        .manual = R"roff(.BR decode :
+the addresses of all the lines or arguments are read as one page's, as
+.B scan
+reads the links of an input (see
+.BR "TEXT AND BYTES" ):
+where the names that show their encoding plainly agree on one, each name that does not
+takes it.
+A line waits for the names that settle it, and the lines after it wait with it, 1 MiB of
+links at most.
+Without it each address is read alone, since the links of a list need not share an
+encoding, and so is each line typed at a terminal, which waits for nothing; under
+.B \-\-charset
+each is read as it says.)roff",
+    },
+    {
         .id = OptionId::Raw,
         .name = "--raw",
         .takenBy = {Encode, Decode},

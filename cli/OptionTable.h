@@ -54,7 +54,7 @@ struct ValueSet {
   const char* unknown;  // printf format: the name given, then the names taken
 };
 
-enum class OptionId { Scheme, Exact, Charset, Raw, Format, Unique, To, Help, Version };
+enum class OptionId { Scheme, Exact, Charset, Page, Raw, Format, Unique, To, Help, Version };
 
 struct OptionSpec {
   OptionId id;

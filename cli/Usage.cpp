@@ -31,7 +31,8 @@ constexpr const char* kParagraphs[] = {
        "that does not decode is reported on standard error with its line and column; both "
        "count from 1, and a column counts bytes, not characters. A 105 MiB page with a million "
        "links takes about 0.2 s, twice what decode takes for the links alone; memory stays at "
-       "the longest link."),
+       "the longest link. The names of each input are read together, as decode --page reads "
+       "them."),
     N_("Option values are taken in any case. Arguments are read, and messages written, in the "
        "locale's character set. Messages are in Simplified Chinese under a zh_CN locale "
        "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else in English."),

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linkcoder/CodePage.h>
 #include <linkcoder/link_schemes.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -53,6 +55,43 @@ TEST(CliLines, DecodesEachLineAndKeepsFailedOnesAsEmptyLines) {
             "characters, one more than whole groups of 4: one is missing or extra\n"
             "linkcoder-cli: line 3: not a Thunder, FlashGet or QQ Xuanfeng link\n"
             "linkcoder-cli: line 4: not a Thunder, FlashGet or QQ Xuanfeng link\n");
+}
+
+// Read alone, "PSŮ.zip"; on a page whose confident names say code page 936,
+// "PS女.zip". "до" reads as code page 936 alone, and so on that page.
+TEST(CliLines, PageReadsTheNamesOfAllTheLinksTogether) {
+  const auto link = [](std::string_view address, Charset charset) {
+    return EncodeLink(QQXuanfeng, AddressToBytes(address, charset).data);
+  };
+  const std::string gbk = link("http://a.cn/PS女.zip", Charset::Cp936);
+  const std::string confident = link("http://a.cn/功夫.rmvb", Charset::Cp936);
+  const std::string utf8 = link("http://a.cn/до.zip", Charset::Utf8);
+  const std::string lines = gbk + "\nqqdl://YWJjY\n" + confident + "\n" + utf8 + "\n";
+  EXPECT_EQ(Cli({"decode"}, lines).out,
+            "http://a.cn/PSŮ.zip\n\nhttp://a.cn/功夫.rmvb\nhttp://a.cn/写芯.zip\n");
+  // The failure's message keeps its place among the lines that wait.
+  const CliRun page =
+      RunProcess("/bin/sh", {"-c", "\"$0\" decode --page 2>&1", LINKCODER_CLI}, lines);
+  EXPECT_EQ(page.out,
+            "http://a.cn/PS女.zip\n"
+            "linkcoder-cli: line 2: make sure the link has no spaces: the payload has 5 "
+            "characters, one more than whole groups of 4: one is missing or extra\n\n"
+            "http://a.cn/功夫.rmvb\n"
+            "http://a.cn/写芯.zip\n");
+  EXPECT_EQ(page.status, 1);
+  EXPECT_EQ(Cli({"decode", "--page", gbk, confident}).out,
+            "http://a.cn/PS女.zip\nhttp://a.cn/功夫.rmvb\n");
+  // Lines read in chunks side by side are one page too.
+  std::string many = gbk + "\n";
+  for (int line = 0; line < 20000; ++line) many += "qqdl://YWJj\n";
+  many += confident + "\n";
+  const CliRun chunks = Cli({"decode", "--page"}, many);
+  EXPECT_EQ(chunks.out.substr(0, chunks.out.find('\n')), "http://a.cn/PS女.zip");
+  EXPECT_EQ(std::count(chunks.out.begin(), chunks.out.end(), '\n'), 20002);
+  // What a name alone would say, --charset says for every name.
+  const std::string underCharset =
+      Cli({"decode", "--page", "--charset", "utf-8", gbk, confident}).out;
+  EXPECT_EQ(underCharset.substr(0, underCharset.find('\n')), "http://a.cn/PSŮ.zip");
 }
 
 TEST(CliLines, FindsEachLinksSchemeOrUsesTheOneGiven) {

@@ -431,6 +431,7 @@ TEST(CliScan, ReadsTheNamesOfEachInputTogether) {
   EXPECT_EQ(pipedLines[2], "http://a.cn/%B9%A6%B7%F2.rmvb");
 }
 
+// scan, and decode --page of its lines, alike.
 TEST(CliScan, HoldsNoMoreLinksForTheVoteThanItBounds) {
   std::string page = QqdlLine(Gbk("http://a.cn/PS女.zip"));
   const std::string ascii = QqdlLine("http://example.com/" + std::string(200, 'a'));
@@ -440,6 +441,10 @@ TEST(CliScan, HoldsNoMoreLinksForTheVoteThanItBounds) {
   // Read as the vote stood once the links waiting came to the bound.
   EXPECT_EQ(AddressAndFileName(Lines(run.out).front()), "http://a.cn/PSŮ.zip\tPSŮ.zip");
   EXPECT_EQ(run.status, 0);
+  const CliRun lines = Cli({"decode", "--page"}, page);
+  EXPECT_EQ(Lines(lines.out).front(), "http://a.cn/PSŮ.zip");
+  EXPECT_EQ(Lines(lines.out).back(), "http://a.cn/功夫.rmvb");
+  EXPECT_EQ(lines.status, 0);
 }
 
 TEST(CliConvert, WritesTheOtherSchemesLinkForEachArgumentOrLine) {
