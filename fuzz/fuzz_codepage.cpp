@@ -1,7 +1,9 @@
 // The code-page layer never fails and always gives valid UTF-8 text; every
 // Unicode text comes back from its code page 936 bytes; a link's text keeps
 // one byte for each character that code page 936 lacks; and the reading of a
-// decoded address is one of its two readings. The input is taken as bytes,
+// decoded address is one of its two readings, as sure as ReadingOf says: a
+// name only one reading reads all of is read so, one that both read may be
+// confident or not. The input is taken as bytes,
 // and again as code points of three bytes each: mutated bytes seldom make a
 // rare character, and one in ten thousand failing is found at once this way.
 // The vector loop reads code page 936 as the scalar one does.
@@ -67,6 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Converted& text : {read, cp936, utf8}) FUZZ_CHECK(linkcoder::IsValidUtf8(text.data));
   FUZZ_CHECK(read == cp936 || read == utf8);
   FUZZ_CHECK(utf8.exact == linkcoder::IsValidUtf8(input));
+  const linkcoder::NameReading reading = linkcoder::ReadingOf(input);
+  FUZZ_CHECK(read == (reading.charset == Charset::Utf8 ? utf8 : cp936));
+  switch (reading.certainty) {
+    case linkcoder::Certainty::Alike:
+      FUZZ_CHECK(linkcoder::IsAscii(input) || (!utf8.exact && !cp936.exact));
+      break;
+    case linkcoder::Certainty::Only:
+      FUZZ_CHECK(utf8.exact != cp936.exact);
+      break;
+    case linkcoder::Certainty::Confident:
+    case linkcoder::Certainty::Undecided:
+      FUZZ_CHECK(utf8.exact && cp936.exact && !linkcoder::IsAscii(input));
+      break;
+  }
 
   CheckRoundTrip(input);
   CheckRoundTrip(TextOfCodePoints(input));

@@ -5,8 +5,9 @@
 // window's text hold no such character either; a file name is valid UTF-8
 // without a control character (no record separator, no line break); a name
 // for aria2 is safe as aria2 reads it, trimmed. Each form, printed again as
-// the UTF-8 text it is, is itself. The input is taken as an address, and after "http://" and
-// "http://a.b@", so that its bytes are a host and a user name too.
+// the UTF-8 text it is, is itself; and so it holds for either reading that a
+// page's vote may give a name. The input is taken as an address, and after
+// "http://" and "http://a.b@", so that its bytes are a host and a user name too.
 #include <linkcoder/AddressLine.h>
 #include <linkcoder/Disguises.h>
 #include <linkcoder/FileName.h>
@@ -53,9 +54,9 @@ void CheckAuthority(std::string_view shown) {
   for (const std::u32string& label : *labels) FUZZ_CHECK(linkcoder::IsHighlyRestrictive(label));
 }
 
-void CheckPrintable(std::string_view address) {
+void CheckPrintable(std::string_view address, std::optional<Charset> reading) {
   std::string room;
-  const std::string printed(linkcoder::PrintableAddress(address, room));
+  const std::string printed(linkcoder::PrintableAddress(address, room, reading));
   FUZZ_CHECK(linkcoder::IsValidUtf8(printed));
   for (const char c : printed) FUZZ_CHECK(static_cast<std::uint8_t>(c) > 0x20 && c != 0x7F);
   FUZZ_CHECK(!HoldsDisguise(printed, Disguises::All));
@@ -67,9 +68,9 @@ void CheckPrintable(std::string_view address) {
              printed);
 }
 
-void CheckLine(std::string_view address) {
+void CheckLine(std::string_view address, std::optional<Charset> reading) {
   linkcoder::AddressLineRoom room;
-  const linkcoder::AddressLine line = linkcoder::AddressAsLine(address, std::nullopt, room);
+  const linkcoder::AddressLine line = linkcoder::AddressAsLine(address, reading, room);
   if (line.failure != linkcoder::LineFailure::None) return;
   FUZZ_CHECK(linkcoder::IsValidUtf8(line.text));
   FUZZ_CHECK(!linkcoder::HasLineBreak(line.text));
@@ -89,8 +90,8 @@ void CheckBox(std::string_view address) {
              text);
 }
 
-void CheckNames(std::string_view address) {
-  const std::string name = linkcoder::FileNameOf(address);
+void CheckNames(std::string_view address, std::optional<Charset> reading) {
+  const std::string name = linkcoder::FileNameOf(address, reading);
   FUZZ_CHECK(linkcoder::IsValidUtf8(name));
   for (const char c : name) FUZZ_CHECK(static_cast<std::uint8_t>(c) >= 0x20 && c != 0x7F);
   FUZZ_CHECK(!HoldsDisguise(name, Disguises::InNames));
@@ -111,10 +112,13 @@ void CheckNames(std::string_view address) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   for (const std::string& address : {input, "http://" + input, "http://a.b@" + input}) {
-    CheckPrintable(address);
-    CheckLine(address);
     CheckBox(address);
-    CheckNames(address);
+    for (const std::optional<Charset> reading :
+         {std::optional<Charset>(), std::optional(Charset::Utf8), std::optional(Charset::Cp936)}) {
+      CheckPrintable(address, reading);
+      CheckLine(address, reading);
+      CheckNames(address, reading);
+    }
   }
   return 0;
 }
