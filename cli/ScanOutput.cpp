@@ -58,8 +58,12 @@ ScanOutput::Placed ScanOutput::PlacedOf(const ScanRecords& chunk, const ScanReco
 }
 
 void ScanOutput::Put(const ScanRecords& chunk, const ChunkLines& lines) {
-  found_ = found_ || !chunk.records.empty();
+  const std::string_view text = chunk.text;
+  found_ = found_ || !text.empty();
+  std::size_t at = 0;
   for (const ScanRecord& record : chunk.records) {
+    PutText(text.substr(at, record.textStart - at));
+    at = record.cp936End;
     Placed placed = PlacedOf(chunk, record);
     chunkPlace_.Place(placed.line, placed.column);
     if (!names_.Add(record.address, record.fileName, record.length)) {
@@ -69,7 +73,20 @@ void ScanOutput::Put(const ScanRecords& chunk, const ChunkLines& lines) {
     held_.emplace_back(placed);
     if (names_.Due()) Release();
   }
+  PutText(text.substr(at));
   chunkPlace_.Pass(lines);
+}
+
+void ScanOutput::PutText(std::string_view text) {
+  if (text.empty()) return;
+  // Names that neither vote nor turn: it waits only behind links that wait.
+  if (!names_.Add({Charset::Utf8, Certainty::Alike}, {Charset::Utf8, Certainty::Alike},
+                  text.size())) {
+    out_.WriteBytes(text);
+    return;
+  }
+  held_.emplace_back(Placed{.written = text, .text = true});
+  if (names_.Due()) Release();
 }
 
 void ScanOutput::EndInput() {
@@ -98,6 +115,7 @@ void ScanOutput::Write(const Placed& record, std::optional<Charset> page) {
   const std::uint64_t line = record.line;
   const std::uint64_t column = record.column;
   std::string_view written = record.written;
+  if (record.text) return out_.WriteBytes(written);
   if (page == Charset::Utf8 && !record.onUtf8.empty()) written = record.onUtf8;
   if (page == Charset::Cp936 && !record.onCp936.empty()) written = record.onCp936;
   if (record.message) {

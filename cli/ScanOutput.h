@@ -27,9 +27,9 @@ class ScanOutput {
   // The next input's records come; `name` names it in messages, empty for
   // standard input.
   void StartInput(std::string_view name);
-  // The records of the input's next chunk, which holds `lines`, each record
-  // a link, whose names are read together with the input's others: each is
-  // written once the vote of the input reads it (PageNames). Or the records
+  // The records of the input's next chunk, which holds `lines`, whose names
+  // are read together with the input's others: each record, and the text
+  // after it, is written once the vote of the input reads it (PageNames). Or the records
   // of all of it when they are placed already (a text read as it comes), whose
   // names are read alone.
   void Put(const ScanRecords& chunk, const ChunkLines& lines);
@@ -48,13 +48,14 @@ class ScanOutput {
   // on a page whose confident names agree on UTF-8 or on code page 936 (empty:
   // the same).
   struct Placed {
-    bool message;
-    std::uint64_t line;
-    std::uint64_t column;
+    bool message = false;
+    std::uint64_t line = 0;
+    std::uint64_t column = 0;
     std::string_view written;
-    std::string_view key;
-    std::string_view onUtf8;
-    std::string_view onCp936;
+    std::string_view key = {};
+    std::string_view onUtf8 = {};
+    std::string_view onCp936 = {};
+    bool text = false;  // results written as they are, each with its line end
   };
   // One waiting for the vote, its views' bytes its own.
   class Held {
@@ -69,6 +70,8 @@ class ScanOutput {
 
   static Placed PlacedOf(const ScanRecords& chunk, const ScanRecord& record);
   void Write(const Placed& record, std::optional<Charset> page);
+  // The text of results between a chunk's records.
+  void PutText(std::string_view text);
   void Release();
 
   const CliOptions& options_;

@@ -112,7 +112,11 @@ void ScanFormatter::AddResult(const ScannedLink& link, ScanRecords& into) {
   std::string& text = into.text;
   const std::size_t start = text.size();
   AppendResult(link, text);
-  if (!pageVote_ && options_.format != ScanFormat::Json && !options_.unique) {
+  // A link whose names are ASCII, or text in neither reading, neither votes
+  // nor turns: most links, which go as text.
+  const bool votes = pageVote_ && (link.addressReading.certainty != Certainty::Alike ||
+                                   link.fileNameReading.certainty != Certainty::Alike);
+  if (!votes && options_.format != ScanFormat::Json && !options_.unique) {
     text.push_back('\n');
     return;
   }

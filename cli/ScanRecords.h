@@ -18,8 +18,8 @@ namespace linkcoder::cli {
 
 // A link whose result or message is not written as it is: a message, which
 // goes to standard error after its place, a result that needs its place
-// (JSON) or is compared with those before it (--unique), or any link of an
-// input whose names are read together (each waits for the vote of its page).
+// (JSON) or is compared with those before it (--unique), or a link of an
+// input whose names are read together that the vote of its page takes.
 struct ScanRecord {
   bool message;
   std::uint64_t line;  // in the chunk, as ScanChunk counts it

@@ -1,6 +1,7 @@
 #include "ScanReader.h"
 
 #include <linkcoder/FileName.h>
+#include <linkcoder/Utf8.h>
 
 namespace linkcoder {
 
@@ -22,8 +23,14 @@ ScannedLink ScanReader::Read(const FoundLink& link) {
   const std::string_view address = scanned.decoded.address;
   // The vote is the same whatever is shown: the file name's reading is taken
   // when no file name is.
-  scanned.addressReading = ReadingOf(address);
-  scanned.fileNameReading = FileNameReading(address);
+  // Most addresses are ASCII, and then so is the file name, but where an
+  // escape may stand for other bytes.
+  const bool ascii = IsAscii(address);
+  scanned.addressReading =
+      ascii ? NameReading{Charset::Utf8, Certainty::Alike} : ReadingOf(address);
+  scanned.fileNameReading = ascii && address.find('%') == std::string_view::npos
+                                ? scanned.addressReading
+                                : FileNameReading(address);
   scanned.address = PrintableAddress(address, printable_, scanned.addressReading.charset);
   if (scanned.addressReading.certainty == Certainty::Undecided) {
     scanned.otherAddress =

@@ -409,8 +409,10 @@ TEST(CliScan, ReadsTheNamesOfEachInputTogether) {
   const ScratchFolder folder("linkcoder-scan");
   const std::string gbk = folder.Path().string() + "/gbk.html";
   const std::string utf8 = folder.Path().string() + "/utf8.txt";
-  // Alone, "PSŮ.zip" and "写芯.zip"; a failure keeps its place among them.
+  // Alone, "PSŮ.zip" and "写芯.zip"; a failure and a name of ASCII keep
+  // their places among them.
   const std::string gbkPage = QqdlLine(Gbk("http://a.cn/PS女.zip")) + "qqdl://YWJjY\n" +
+                              QqdlLine("http://a.cn/b.zip") +
                               QqdlLine(Gbk("http://a.cn/功夫.rmvb"));
   std::ofstream(gbk, std::ios::binary) << gbkPage;
   std::ofstream(utf8, std::ios::binary)
@@ -418,17 +420,18 @@ TEST(CliScan, ReadsTheNamesOfEachInputTogether) {
   const CliRun run = Cli({"scan", "--format", "tsv", gbk, utf8});
   std::vector<std::string> shown;
   for (const std::string& line : Lines(run.out)) shown.push_back(AddressAndFileName(line));
-  EXPECT_EQ(shown,
-            (std::vector<std::string>{
-                "http://a.cn/PS%C5%AE.zip\tPS女.zip", "http://a.cn/%B9%A6%B7%F2.rmvb\t功夫.rmvb",
-                "http://a.cn/до.zip\tдо.zip", "http://a.cn/Москва.zip\tМосква.zip"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "http://a.cn/PS%C5%AE.zip\tPS女.zip", "http://a.cn/b.zip\tb.zip",
+                       "http://a.cn/%B9%A6%B7%F2.rmvb\t功夫.rmvb", "http://a.cn/до.zip\tдо.zip",
+                       "http://a.cn/Москва.zip\tМосква.zip"}));
   EXPECT_EQ(run.status, 1);
   const CliRun piped = RunProcess("/bin/sh", {"-c", "\"$0\" scan 2>&1", LINKCODER_CLI}, gbkPage);
   const std::vector<std::string> pipedLines = Lines(piped.out);
-  ASSERT_EQ(pipedLines.size(), 3u);
+  ASSERT_EQ(pipedLines.size(), 4u);
   EXPECT_EQ(pipedLines[0], "http://a.cn/PS%C5%AE.zip");
   EXPECT_EQ(pipedLines[1].rfind("linkcoder-cli: line 2, column 1: ", 0), 0u) << pipedLines[1];
-  EXPECT_EQ(pipedLines[2], "http://a.cn/%B9%A6%B7%F2.rmvb");
+  EXPECT_EQ(pipedLines[2], "http://a.cn/b.zip");
+  EXPECT_EQ(pipedLines[3], "http://a.cn/%B9%A6%B7%F2.rmvb");
 }
 
 // scan, and decode --page of its lines, alike.
