@@ -28,6 +28,7 @@ let browser;
 const kDownload = Buffer.from(Array.from({ length: 3000 }, (_, i) => (i * 7919) % 256));
 const kGbkName = '\xB9\xA6\xB7\xF2.rmvb'; // 功夫.rmvb in code page 936
 const kUtf8Name = Buffer.from('无间道.avi').toString('latin1');
+const kPsName = 'PS\xC5\xAE.zip'; // PS女.zip in code page 936
 // A link over 1 MiB, which no real link is.
 const kHugeLink = `thunder://${'QUFB'.repeat(300000)}`;
 
@@ -86,6 +87,15 @@ function routes(origin) {
          <a id="huge1" href="${kHugeLink}">g</a> <a id="good" href="${link('http://example.com/good.zip')}">h</a>
          <a id="huge2" href="${kHugeLink}">i</a>`,
         `addEventListener('error', (event) => { document.body.dataset.pageError = event.message; });`,
+      ),
+    },
+    // PS女.zip in code page 936, which alone reads as "PSŮ.zip": on a page of
+    // names that show code page 936 plainly it takes their reading.
+    '/names-alone.html': { body: html(`<a id="ps" href="${link(`http://example.com/${kPsName}`)}">PS</a>`) },
+    '/names-gbk.html': {
+      body: html(
+        `<a id="ps" href="${link(`http://example.com/${kPsName}`)}">PS</a>
+         <a id="kungfu" href="${link(`http://example.com/${kGbkName}`)}">功夫</a>`,
       ),
     },
     '/empty.html': { body: html('<p>nothing here</p>') },
@@ -238,6 +248,21 @@ test('handles links that a page adds with script, also in a tab in the backgroun
   assert.equal(await page.$eval('#hidden', (a) => a.getAttribute('href')), 'http://example.com/hidden.zip');
   await front.close();
   await page.close();
+});
+
+test('reads the names of a page\'s links together', async () => {
+  const shown = async (url, count) => {
+    const page = await open(url);
+    await marked(page, count);
+    const found = (await marks(page)).map(({ at, href, title }) => [at, href, title.split('\n')[0]]);
+    await page.close();
+    return found;
+  };
+  assert.deepEqual(await shown('/names-alone.html', 1), [['ps', 'http://example.com/PSŮ.zip', '文件名：PSŮ.zip']]);
+  assert.deepEqual(await shown('/names-gbk.html', 2), [
+    ['ps', 'http://example.com/PS%C5%AE.zip', '文件名：PS女.zip'],
+    ['kungfu', 'http://example.com/%B9%A6%B7%F2.rmvb', '文件名：功夫.rmvb'],
+  ]);
 });
 
 test('never makes an href of what no download follows, and marks it with why', async () => {
