@@ -9,8 +9,8 @@
 //   name holds, and none of three or four bytes, for code page 936; for UTF-8
 //   two characters of three or four bytes, or a word that shows its script
 //   with three letters of two bytes, or two beside ASCII letters). Code page
-//   936 bytes of Chinese words give such evidence for UTF-8 about once in
-//   100,000 names, UTF-8 names never give it for code page 936;
+//   936 bytes of Chinese words give such evidence for UTF-8 for a few names
+//   in 100,000, UTF-8 names never give it for code page 936;
 // - the others that both read are undecided: a word of one or two accented
 //   letters (PS女 reads as "PSŮ"), one of three or four bytes alone, a
 //   word that needs company and has none (до);
