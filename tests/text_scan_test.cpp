@@ -6,6 +6,7 @@
 #include <linkcoder/FileName.h>
 #include <linkcoder/LinkFailure.h>
 #include <linkcoder/PageNames.h>
+#include <linkcoder/Percent.h>
 #include <linkcoder/TextScan.h>
 #include <linkcoder/link_schemes.h>
 
@@ -211,6 +212,9 @@ TEST(ScanText, ReadsTheNamesOfAPageTogether) {
     ASSERT_EQ(alone.size(), page.links.size()) << page.name;
     for (std::size_t i = 0; i < voted.size(); ++i) {
       EXPECT_EQ(voted[i].fileName, page.links[i].second) << page.name << " " << i;
+      // However its name is shown, the address stands for the bytes it decoded to.
+      EXPECT_EQ(PercentDecoded(voted[i].address), PercentDecoded(page.links[i].first))
+          << page.name << " " << i;
       EXPECT_EQ(alone[i].fileName, FileNameOf(page.links[i].first)) << page.name << " " << i;
     }
   }
