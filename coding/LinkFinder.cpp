@@ -13,7 +13,8 @@
 namespace linkcoder {
 namespace {
 
-constexpr std::size_t kUnsearched = std::string_view::npos;
+// What no separator starts with: all but ":" and "%".
+constexpr ByteClass kNoSeparatorStart = MakeByteClass({}, ":%", true);
 
 // Held bytes are undecided only while a scheme name and its separator, an
 // escape, an ampersand and the byte after it, or what follows a run may be
@@ -72,7 +73,6 @@ void LinkFinder::Hold(std::size_t keep) {
 
 std::size_t LinkFinder::Scan(bool final) {
   std::size_t at = resumeAt_;
-  nextColon_ = nextPercent_ = kUnsearched;
   for (;;) {
     if (!inLink_ && at == text_.size()) break;
     const bool wasInLink = inLink_;
@@ -95,37 +95,17 @@ std::size_t LinkFinder::Search(std::size_t from, bool final) {
   // A separator near the end is looked at once all of it has arrived.
   const std::size_t stop =
       final ? size : std::max(from, size - std::min(size, kLongestSeparator - 1));
-  // The next ":" and "%", where separators start: each remembered within the
-  // scan, so that a page with many links and no "%" is not searched to its
-  // end for one after each link.
-  const auto next = [&](char c, std::size_t& known, std::size_t at) {
-    if (known != kUnsearched && known >= at) return known;
-    const void* found = at < stop ? std::memchr(text_.data() + at, c, stop - at) : nullptr;
-    known = found == nullptr
-                ? stop
-                : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
-    return known;
-  };
-  std::size_t colon = next(':', nextColon_, from);
-  std::size_t percent = next('%', nextPercent_, from);
-  while (std::min(colon, percent) < stop) {
-    const std::size_t at = std::min(colon, percent);
-    if (at == colon) {
-      colon = next(':', nextColon_, at + 1);
-    } else {
-      percent = next('%', nextPercent_, at + 1);
-    }
+  const std::string_view searched = text_.substr(0, stop);
+  for (std::size_t at = RunEnd<kNoSeparatorStart>(searched, from); at < stop;
+       at = RunEnd<kNoSeparatorStart>(searched, at + 1)) {
     PrefixForm form = PrefixForm::Plain;
     const std::size_t separator = SeparatorLength(text_.substr(at), true, form);
     if (separator == 0) continue;
-    for (const LinkScheme* scheme : LinkSchemes) {
-      const std::string_view name = SchemeNameOf(*scheme);
-      if (at < floor_ + name.size()) continue;
-      const std::size_t start = at - name.size();
-      if (!EqualsAnyCase(text_.substr(start, name.size()), name)) continue;
-      return StartLink(*scheme, text_.substr(start, name.size()),
-                       static_cast<std::ptrdiff_t>(start), at, form, separator);
-    }
+    const LinkScheme* scheme = SchemeNamedAtEnd(text_.substr(floor_, at - floor_));
+    if (scheme == nullptr) continue;
+    const std::size_t start = at - SchemeNameOf(*scheme).size();
+    return StartLink(*scheme, text_.substr(start, at - start), static_cast<std::ptrdiff_t>(start),
+                     at, form, separator);
   }
   return stop;
 }

@@ -8,6 +8,8 @@
 #include <linkcoder/Utf8Sequence.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace linkcoder {
@@ -32,6 +34,45 @@ constexpr bool LongestAreLongest() {
   return separator == kLongestSeparator && name == kLongestSchemeName;
 }
 static_assert(LongestAreLongest());
+
+// The eight bytes of `bytes` as a word, the first the lowest.
+constexpr std::uint64_t LittleEndianWord(std::string_view bytes) {
+  std::uint64_t word = 0;
+  for (std::size_t at = 0; at < 8; ++at) {
+    word |= std::uint64_t{static_cast<unsigned char>(bytes[at])} << (8 * at);
+  }
+  return word;
+}
+
+constexpr std::uint64_t kWordOfSpaces = 0x2020202020202020;
+
+// Each scheme's name, in lower case, as the last bytes of a word of eight.
+struct NameWord {
+  std::uint64_t lower;
+  std::uint64_t mask;
+};
+constexpr std::array<NameWord, LinkSchemes.size()> kNameWords = [] {
+  std::array<NameWord, LinkSchemes.size()> words{};
+  for (std::size_t index = 0; index < LinkSchemes.size(); ++index) {
+    const std::string_view name = SchemeNameOf(*LinkSchemes[index]);
+    for (std::size_t at = 0; at < name.size(); ++at) {
+      const std::size_t shift = 8 * (8 - name.size() + at);
+      words[index].lower |= std::uint64_t{static_cast<unsigned char>(AsciiLower(name[at]))}
+                            << shift;
+      words[index].mask |= std::uint64_t{0xFF} << shift;
+    }
+  }
+  return words;
+}();
+
+constexpr bool NamesAreLetters() {
+  return std::all_of(LinkSchemes.begin(), LinkSchemes.end(), [](const LinkScheme* scheme) {
+    const std::string_view name = SchemeNameOf(*scheme);
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  });
+}
+static_assert(NamesAreLetters(), "names are told in any case with 0x20 set");
 
 constexpr ByteClass kTagBytes = MakeByteClass({{'A', 'Z'}, {'a', 'z'}, {'0', '9'}}, "");
 
@@ -253,6 +294,14 @@ RunEnding JudgeVisible(std::string_view rest, CharacterReading reading) {
 }  // namespace
 
 std::size_t SeparatorLength(std::string_view rest, bool final, PrefixForm& form) {
+  // Most separators are "://", and most ":" start none: both told at once.
+  static_assert(kSeparators[0].text == "://" && kSeparators[1].text.starts_with(":\\"));
+  if (rest.size() >= 3 && rest[0] == ':' && rest[1] != '\\') {
+    if (rest[1] != '/' || rest[2] != '/') return 0;
+    form = PrefixForm::Plain;
+    return 3;
+  }
+  if (!rest.empty() && rest[0] != ':' && rest[0] != '%') return 0;
   std::size_t which = 0;
   const std::size_t length = MatchLength(
       rest, final, kSeparators, [](const Separator& each) { return each.text; }, &which);
@@ -261,10 +310,19 @@ std::size_t SeparatorLength(std::string_view rest, bool final, PrefixForm& form)
 }
 
 const LinkScheme* SchemeNamedAtEnd(std::string_view text) {
-  for (const LinkScheme* scheme : LinkSchemes) {
-    const std::string_view name = SchemeNameOf(*scheme);
-    if (text.size() >= name.size() && EqualsAnyCase(text.substr(text.size() - name.size()), name))
-      return scheme;
+  // The last eight bytes against each name as one word: a letter in either
+  // case, with 0x20 set, is the lower-case letter, and no other byte is.
+  if (text.size() < kLongestSchemeName) {
+    for (const LinkScheme* scheme : LinkSchemes) {
+      const std::string_view name = SchemeNameOf(*scheme);
+      if (text.size() >= name.size() && EqualsAnyCase(text.substr(text.size() - name.size()), name))
+        return scheme;
+    }
+    return nullptr;
+  }
+  const std::uint64_t last = LittleEndianWord(text.substr(text.size() - 8)) | kWordOfSpaces;
+  for (std::size_t index = 0; index < LinkSchemes.size(); ++index) {
+    if ((last & kNameWords[index].mask) == kNameWords[index].lower) return LinkSchemes[index];
   }
   return nullptr;
 }

@@ -10,6 +10,10 @@ namespace linkcoder {
 // `text` without the white space around it that the wild reading drops.
 std::string_view WithoutSpaceAround(std::string_view text);
 
+// Whether ReadWildLink(text) is `text` itself: no white space around it, and
+// nothing in it that the reading changes. Told faster than it is read.
+bool ReadsAsItStands(std::string_view text);
+
 // Where in `text` the byte at `readOffset` of ReadWildLink(text) was read
 // from: the escape or the character that stands for it.
 std::size_t WildLinkOrigin(std::string_view text, std::size_t readOffset);

@@ -92,24 +92,13 @@ FailureDetail FailureIn(std::string_view given, std::string_view link, bool wild
   return detail;
 }
 
-}  // namespace
-
-DecodedLink DecodeLinkInto(const LinkScheme* scheme, std::string_view given, LinkReading reading,
-                           LinkRoom& room) {
-  const bool wild = reading == LinkReading::Wild;
-  const std::string_view link = wild ? ReadWildLink(given, room.link) : given;
-  if (scheme == nullptr) scheme = FindLinkScheme(link);
-  if (scheme == nullptr) {
-    return {LinkDecodeStatus::WrongScheme, UnknownSchemeMessage, nullptr, link, {}};
-  }
+// The payload of `link`, which is `given` as read and starts as a link of
+// `scheme`, decoded into `room`.
+[[gnu::always_inline]] inline DecodedLink DecodePayloadOf(const LinkScheme* scheme,
+                                                          std::string_view given,
+                                                          std::string_view link, bool wild,
+                                                          LinkRoom& room) {
   room.address.clear();
-  if (!StartsAsLinkOf(*scheme, link, wild ? PrefixCase::Any : PrefixCase::Exact)) {
-    return {.status = LinkDecodeStatus::WrongScheme,
-            .message = scheme->wrongSchemeMessage,
-            .scheme = scheme,
-            .link = link,
-            .detail = WrongStartOf(*scheme, link)};
-  }
   PayloadDecoder payload(*scheme, wild, PayloadDecoder::Work::Decode, room.address);
   payload.Feed(PayloadOf(*scheme, link));
   const PayloadDecoder::End end = payload.Finish();
@@ -122,6 +111,27 @@ DecodedLink DecodeLinkInto(const LinkScheme* scheme, std::string_view given, Lin
   }
   const AddressRun run = AddressOf(*scheme, end);
   return {end.status, {}, scheme, link, std::string_view(room.address).substr(run.start, run.size)};
+}
+
+}  // namespace
+
+DecodedLink DecodeLinkInto(const LinkScheme* scheme, std::string_view given, LinkReading reading,
+                           LinkRoom& room) {
+  const bool wild = reading == LinkReading::Wild;
+  const std::string_view link = wild ? ReadWildLink(given, room.link) : given;
+  if (scheme == nullptr) scheme = FindLinkScheme(link);
+  if (scheme == nullptr) {
+    return {LinkDecodeStatus::WrongScheme, UnknownSchemeMessage, nullptr, link, {}};
+  }
+  if (!StartsAsLinkOf(*scheme, link, wild ? PrefixCase::Any : PrefixCase::Exact)) {
+    room.address.clear();
+    return {.status = LinkDecodeStatus::WrongScheme,
+            .message = scheme->wrongSchemeMessage,
+            .scheme = scheme,
+            .link = link,
+            .detail = WrongStartOf(*scheme, link)};
+  }
+  return DecodePayloadOf(scheme, given, link, wild, room);
 }
 
 DecodedLink DecodeFoundLink(const FoundLink& found, const LinkScheme* asked, LinkRoom& room) {
@@ -144,6 +154,11 @@ DecodedLink DecodeFoundLink(const FoundLink& found, const LinkScheme* asked, Lin
   if (found.cut != Kind::None) {
     return refused(
         {.kind = found.cut, .place = PlaceOf(found.text, found.text.size()), .found = found.cutBy});
+  }
+  // Found with its scheme's name and "://" and read as it stands, as most
+  // links are: it starts as a link of its scheme.
+  if (!found.joined && ReadsAsItStands(found.text)) {
+    return DecodePayloadOf(found.scheme, found.text, found.text, true, room);
   }
   if (!found.joined) return DecodeLinkInto(found.scheme, found.text, LinkReading::Wild, room);
   room.joined.clear();

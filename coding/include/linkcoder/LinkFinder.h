@@ -134,11 +134,9 @@ class LinkFinder {
 
   Sink sink_;
   CharacterReading reading_;
-  std::string buffer_;         // a few undecided bytes, held for the next piece
-  std::string_view text_;      // what is scanned: buffer_, or the piece itself
-  std::size_t resumeAt_ = 0;   // in text_: where the scan goes on
-  std::size_t nextColon_ = 0;  // in text_: the next ":" and "%" found in this scan
-  std::size_t nextPercent_ = 0;
+  std::string buffer_;             // a few undecided bytes, held for the next piece
+  std::string_view text_;          // what is scanned: buffer_, or the piece itself
+  std::size_t resumeAt_ = 0;       // in text_: where the scan goes on
   std::size_t floor_ = 0;          // in text_: where the last link ended
   std::uint64_t bufferStart_ = 0;  // offset of text_[0] in the whole text
   std::uint64_t counted_ = 0;      // line ends before this offset are counted
