@@ -96,8 +96,8 @@ std::size_t LinkFinder::Search(std::size_t from, bool final) {
   const std::size_t stop =
       final ? size : std::max(from, size - std::min(size, kLongestSeparator - 1));
   const std::string_view searched = text_.substr(0, stop);
-  for (std::size_t at = RunEnd<kNoSeparatorStart>(searched, from); at < stop;
-       at = RunEnd<kNoSeparatorStart>(searched, at + 1)) {
+  for (std::size_t at = WideRunEnd<kNoSeparatorStart>(searched, from); at < stop;
+       at = WideRunEnd<kNoSeparatorStart>(searched, at + 1)) {
     PrefixForm form = PrefixForm::Plain;
     const std::size_t separator = SeparatorLength(text_.substr(at), true, form);
     if (separator == 0) continue;
@@ -118,8 +118,13 @@ std::size_t LinkFinder::StartLink(const LinkScheme& scheme, std::string_view nam
   link_.line = line_;
   linkStart_ = bufferStart_ + static_cast<std::uint64_t>(start);
   link_.column = linkStart_ - lineStart_ + 1;
-  link_.text.assign(name);
-  link_.text.append(text_.substr(at, separatorLength));
+  if (start >= 0) {
+    const auto first = static_cast<std::size_t>(start);
+    link_.text.assign(text_.substr(first, at + separatorLength - first));
+  } else {
+    link_.text.assign(name);
+    link_.text.append(text_.substr(at, separatorLength));
+  }
   link_.scheme = &scheme;
   link_.tooLong = false;
   link_.joined = false;
@@ -161,7 +166,7 @@ std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
   // need none of the steps below.
   if (!inTag_ && !joining_ && at < text.size() &&
       kRunBytes.table[static_cast<unsigned char>(text[at])]) {
-    const std::size_t end = RunEnd<kRunBytes>(text, at);
+    const std::size_t end = WideRunEnd<kRunBytes>(text, at);
     Append(text.substr(at, end - at));
     at = end;
     if (EndsRunAtOnce(text.substr(at))) {
@@ -207,6 +212,7 @@ std::size_t LinkFinder::ReadLink(std::size_t at, bool final) {
     // The line break joined: it stays in the link as found, and the run goes on after it.
     Append(text.substr(at, how.length));
     at += how.length;
+    CountLinesBefore(at);
     runStart_ = link_.text.size();
   }
 }
@@ -298,6 +304,8 @@ bool LinkFinder::CarriesWrapper() {
 
 void LinkFinder::EndLink(std::size_t at) {
   if (link_.text.size() > prefixLength_ || link_.tooLong) sink_(link_);
+  // A link holds no line break but those it joined, counted as they were.
+  counted_ = std::max(counted_, bufferStart_ + at);
   inLink_ = false;
   joining_ = false;
   floor_ = at;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace linkcoder {
@@ -35,16 +37,17 @@ constexpr bool LongestAreLongest() {
 }
 static_assert(LongestAreLongest());
 
-// The eight bytes of `bytes` as a word, the first the lowest.
-constexpr std::uint64_t LittleEndianWord(std::string_view bytes) {
-  std::uint64_t word = 0;
-  for (std::size_t at = 0; at < 8; ++at) {
-    word |= std::uint64_t{static_cast<unsigned char>(bytes[at])} << (8 * at);
-  }
+// Eight bytes as a word, in the processor's order, as one load reads them.
+constexpr std::uint64_t WordOf(const std::array<char, 8>& bytes) {
+  return std::bit_cast<std::uint64_t>(bytes);
+}
+std::uint64_t WordAt(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
   return word;
 }
 
-constexpr std::uint64_t kWordOfSpaces = 0x2020202020202020;
+constexpr std::uint64_t kWordOfSpaces = WordOf({' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '});
 
 // Each scheme's name, in lower case, as the last bytes of a word of eight.
 struct NameWord {
@@ -55,12 +58,13 @@ constexpr std::array<NameWord, LinkSchemes.size()> kNameWords = [] {
   std::array<NameWord, LinkSchemes.size()> words{};
   for (std::size_t index = 0; index < LinkSchemes.size(); ++index) {
     const std::string_view name = SchemeNameOf(*LinkSchemes[index]);
+    std::array<char, 8> lower{};
+    std::array<char, 8> mask{};
     for (std::size_t at = 0; at < name.size(); ++at) {
-      const std::size_t shift = 8 * (8 - name.size() + at);
-      words[index].lower |= std::uint64_t{static_cast<unsigned char>(AsciiLower(name[at]))}
-                            << shift;
-      words[index].mask |= std::uint64_t{0xFF} << shift;
+      lower[8 - name.size() + at] = AsciiLower(name[at]);
+      mask[8 - name.size() + at] = '\xFF';
     }
+    words[index] = {WordOf(lower), WordOf(mask)};
   }
   return words;
 }();
@@ -320,7 +324,7 @@ const LinkScheme* SchemeNamedAtEnd(std::string_view text) {
     }
     return nullptr;
   }
-  const std::uint64_t last = LittleEndianWord(text.substr(text.size() - 8)) | kWordOfSpaces;
+  const std::uint64_t last = WordAt(text.data() + text.size() - 8) | kWordOfSpaces;
   for (std::size_t index = 0; index < LinkSchemes.size(); ++index) {
     if ((last & kNameWords[index].mask) == kNameWords[index].lower) return LinkSchemes[index];
   }

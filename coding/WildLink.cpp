@@ -100,7 +100,7 @@ std::string_view WithoutSpaceAround(std::string_view text) { return Trimmed(text
 bool ReadsAsItStands(std::string_view text) {
   // Without a "%", no link percent-encoded whole.
   return SpaceLength(text, false) == 0 && SpaceLength(text, true) == 0 &&
-         RunEnd<kPlainBytes>(text, 0) == text.size();
+         WideRunEnd<kPlainBytes>(text, 0) == text.size();
 }
 
 std::string_view ReadWildLink(std::string_view text, std::string& room) {

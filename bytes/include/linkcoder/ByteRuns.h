@@ -138,6 +138,54 @@ std::size_t RunEnd(std::string_view text, std::size_t at) {
   return static_cast<std::size_t>(byte - begin);
 }
 
+// A class as two tables of 16 bits each, looked up by a byte's low and high
+// nibble: the byte is in the class when its two entries share a bit. Each bit
+// stands for the low nibbles of one or more rows of 16 bytes, so a class of
+// at most 8 kinds of row has them, as every class of a link's bytes does.
+struct NibbleTables {
+  std::array<std::uint8_t, 16> low{};
+  std::array<std::uint8_t, 16> high{};
+};
+
+constexpr NibbleTables NibbleTablesOf(const ByteClass& byteClass) {
+  std::array<std::uint16_t, 8> rows{};  // the low nibbles of each bit's rows
+  std::size_t rowCount = 0;
+  NibbleTables tables;
+  for (std::size_t high = 0; high < 16; ++high) {
+    std::uint16_t row = 0;
+    for (std::size_t low = 0; low < 16; ++low) {
+      if (byteClass.table[high * 16 + low] != 0) row = static_cast<std::uint16_t>(row | 1u << low);
+    }
+    if (row == 0) continue;
+    std::size_t bit = 0;
+    while (bit < rowCount && rows[bit] != row) ++bit;
+    if (bit == rowCount) {
+      if (rowCount == rows.size()) throw "a class of more than 8 kinds of row has no nibble tables";
+      rows[rowCount++] = row;
+    }
+    tables.high[high] = static_cast<std::uint8_t>(1u << bit);
+    for (std::size_t low = 0; low < 16; ++low) {
+      if ((row >> low & 1) != 0)
+        tables.low[low] = static_cast<std::uint8_t>(tables.low[low] | 1u << bit);
+    }
+  }
+  return tables;
+}
+
+// RunEnd with the widest vector loop the processor runs (32 bytes a step
+// with AVX2); npos where none is wider than RunEnd's own, or `text` is
+// shorter than its block.
+std::size_t RunEndInWideVectors(std::string_view text, std::size_t at, const NibbleTables& tables);
+
+// RunEnd for runs long enough to pay for a call: a link's run, the text
+// between links.
+template <const ByteClass& byteClass>
+std::size_t WideRunEnd(std::string_view text, std::size_t at) {
+  static constexpr NibbleTables kTables = NibbleTablesOf(byteClass);
+  const std::size_t end = RunEndInWideVectors(text, at, kTables);
+  return end != std::string_view::npos ? end : RunEnd<byteClass>(text, at);
+}
+
 // How many of the bytes of `text` are `byte`: sixteen at a time with SSE2.
 inline std::size_t CountOf(std::string_view text, char byte) {
   std::size_t count = 0;
