@@ -4,9 +4,10 @@
 // a cut is put after is found cut, and a cut one never decodes; spaces and
 // Base64 put after it cut it unless it carries its wrapper whole, spaces and
 // text never; a text read as one link is the one link the finder finds in it,
-// decoded alike.
+// decoded alike; at every vector level the same.
 #include <linkcoder/LinkFinder.h>
 #include <linkcoder/LinkScanner.h>
+#include <linkcoder/VectorLevel.h>
 #include <linkcoder/WildLink.h>
 #include <linkcoder/link_schemes.h>
 
@@ -96,6 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<FoundLink> links = Find(text, text.size() + 1);
   FUZZ_CHECK(Find(text, pieceSize) == links);
   FUZZ_CHECK(Find(text, 1) == links);
+  // The vector loops find what the ordinary ones find.
+  for (const linkcoder::VectorLevel level : linkcoder::kVectorLevels) {
+    linkcoder::LimitVectorLevel(level);
+    FUZZ_CHECK(Find(text, text.size() + 1) == links);
+  }
+  linkcoder::LimitVectorLevel(linkcoder::kHighestVectorLevel);
   FUZZ_CHECK(Scan(text, pieceSize) == Scan(text, text.size() + 1));
 
   std::size_t previousEnd = 0;

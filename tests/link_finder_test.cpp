@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AtVectorLevel.h"
 #include "CaseTables.h"
 #include "ChunkedFinding.h"
 
@@ -315,13 +316,17 @@ namespace {
 using cases::BoundaryCase;
 using cases::kBoundaryCases;
 
-TEST(LinkFinder, EndsEachLinkWhereItsCharactersEnd) {
+// The finder's vector loops and the ordinary ones, held to the same tables.
+class LinkFinderAtLevel : public AtVectorLevel {};
+INSTANTIATE_TEST_SUITE_P(Levels, LinkFinderAtLevel, testing::ValuesIn(kVectorLevels), LevelName);
+
+TEST_P(LinkFinderAtLevel, EndsEachLinkWhereItsCharactersEnd) {
   for (const BoundaryCase& row : kBoundaryCases) {
     EXPECT_EQ(Find(row.text), row.links) << row.name;
   }
 }
 
-TEST(LinkFinder, FindsTheSameLinksWhereverTheTextIsCut) {
+TEST_P(LinkFinderAtLevel, FindsTheSameLinksWhereverTheTextIsCut) {
   std::string all;
   std::vector<FoundLink> expected;
   for (const BoundaryCase& row : kBoundaryCases) all += row.text + "\n";
