@@ -68,6 +68,10 @@ bool IsPercentEncodedLink(std::string_view text) {
 // "\\/", URL-safe Base64.
 constexpr ByteClass kPlainBytes = MakeByteClass({}, "&%\\-_", true);
 
+// Visible ASCII of those: what most links are made of.
+constexpr ByteClass kVisiblePlainBytes =
+    MakeByteClass({{'!', '$'}, {'\'', ','}, {'.', '['}, {'`', '~'}}, "]^");
+
 // How long what `rest` starts with reads as, written as `read`; 0 when it
 // reads as itself.
 std::size_t ReadingAt(std::string_view rest, char& read) {
@@ -98,9 +102,9 @@ std::string_view Trimmed(std::string_view text) {
 std::string_view WithoutSpaceAround(std::string_view text) { return Trimmed(text); }
 
 bool ReadsAsItStands(std::string_view text) {
-  // Without a "%", no link percent-encoded whole.
-  return SpaceLength(text, false) == 0 && SpaceLength(text, true) == 0 &&
-         WideRunEnd<kPlainBytes>(text, 0) == text.size();
+  // Without a "%", no link percent-encoded whole; without white space, none
+  // to drop.
+  return WideRunEnd<kVisiblePlainBytes>(text, 0) == text.size();
 }
 
 std::string_view ReadWildLink(std::string_view text, std::string& room) {

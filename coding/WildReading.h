@@ -10,8 +10,9 @@ namespace linkcoder {
 // `text` without the white space around it that the wild reading drops.
 std::string_view WithoutSpaceAround(std::string_view text);
 
-// Whether ReadWildLink(text) is `text` itself: no white space around it, and
-// nothing in it that the reading changes. Told faster than it is read.
+// Whether `text` is visible ASCII that ReadWildLink reads as itself, as a
+// found link mostly is: told faster than it is read. (Other text may read as
+// itself too.)
 bool ReadsAsItStands(std::string_view text);
 
 // Where in `text` the byte at `readOffset` of ReadWildLink(text) was read
