@@ -130,6 +130,10 @@ std::size_t AmpersandLength(std::string_view rest, bool final, PrefixForm form) 
   if (form == PrefixForm::Percent) {
     return MatchLength(rest, final, std::array<std::string_view, 1>{kAmpersands[2]}, itself);
   }
+  // A page's "&amp;" and a link's "&", told at once where all of either has come.
+  if (rest.size() >= kAmpersands[1].size() && rest[0] == '&') {
+    return StartsWithAnyCase(rest, kAmpersands[1]) ? kAmpersands[1].size() : kAmpersands[0].size();
+  }
   return MatchLength(rest, final, kAmpersands, itself);
 }
 
