@@ -39,7 +39,12 @@ static_assert(LongestAreLongest());
 
 // Eight bytes as a word, in the processor's order, as one load reads them.
 constexpr std::uint64_t WordOf(const std::array<char, 8>& bytes) {
-  return std::bit_cast<std::uint64_t>(bytes);
+  std::uint64_t word = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const std::size_t shift = 8 * (std::endian::native == std::endian::little ? at : 7 - at);
+    word |= std::uint64_t{static_cast<unsigned char>(bytes[at])} << shift;
+  }
+  return word;
 }
 std::uint64_t WordAt(const char* bytes) {
   std::uint64_t word;
