@@ -6,19 +6,13 @@
 namespace linkcoder {
 namespace {
 
-// The loop of one level; nullptr where the inline one serves.
-struct Loops {
-  std::size_t (*runEnd)(const char* text, std::size_t size, std::size_t at, const std::uint8_t* low,
-                        const std::uint8_t* high);
-};
-
-constexpr Loops kInline = {nullptr};
+constexpr WideRunLoops kInline = {nullptr};
 
 #if defined(__x86_64__) || defined(__i386__)
-constexpr Loops kAvx2 = {kernels::RunEndAvx2};
+constexpr WideRunLoops kAvx2 = {kernels::RunEndAvx2};
 #endif
 
-const Loops& LoopsAt(VectorLevel level) {
+const WideRunLoops& LoopsAt(VectorLevel level) {
   switch (level) {
 #if defined(__x86_64__) || defined(__i386__)
     case VectorLevel::Avx512Vbmi:
@@ -30,13 +24,8 @@ const Loops& LoopsAt(VectorLevel level) {
   }
 }
 
-constinit const KernelsAtLevel<Loops> loops(LoopsAt);
-
 }  // namespace
 
-std::size_t RunEndInWideVectors(std::string_view text, std::size_t at, const NibbleTables& tables) {
-  if (loops->runEnd == nullptr || text.size() < 32) return std::string_view::npos;
-  return loops->runEnd(text.data(), text.size(), at, tables.low.data(), tables.high.data());
-}
+constinit const KernelsAtLevel<WideRunLoops> wideRunLoops(LoopsAt);
 
 }  // namespace linkcoder

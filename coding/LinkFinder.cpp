@@ -118,12 +118,13 @@ std::size_t LinkFinder::StartLink(const LinkScheme& scheme, std::string_view nam
   link_.line = line_;
   linkStart_ = bufferStart_ + static_cast<std::uint64_t>(start);
   link_.column = linkStart_ - lineStart_ + 1;
+  // Cleared and appended to: a string's assign weighs an overlap first.
+  link_.text.clear();
   if (start >= 0) {
     const auto first = static_cast<std::size_t>(start);
-    link_.text.assign(text_.substr(first, at + separatorLength - first));
+    link_.text.append(text_.substr(first, at + separatorLength - first));
   } else {
-    link_.text.assign(name);
-    link_.text.append(text_.substr(at, separatorLength));
+    link_.text.append(name).append(text_.substr(at, separatorLength));
   }
   link_.scheme = &scheme;
   link_.tooLong = false;

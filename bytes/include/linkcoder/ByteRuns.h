@@ -1,7 +1,10 @@
 // Runs of bytes of one class, found sixteen at a time with SSE2 (every x86-64
-// processor has it), else eight at a time from a table: most of a link, and of
-// a page scanned for links, is the Base64 text of payloads.
+// processor has it), else eight at a time from a table, and the long ones
+// (WideRunEnd) 32 at a time with AVX2 where the processor has it: most of a
+// link, and of a page scanned for links, is the Base64 text of payloads.
 #pragma once
+
+#include <linkcoder/VectorLevel.h>
 
 #include <array>
 #include <bit>
@@ -172,18 +175,27 @@ constexpr NibbleTables NibbleTablesOf(const ByteClass& byteClass) {
   return tables;
 }
 
-// RunEnd with the widest vector loop the processor runs (32 bytes a step
-// with AVX2); npos where none is wider than RunEnd's own, or `text` is
-// shorter than its block.
-std::size_t RunEndInWideVectors(std::string_view text, std::size_t at, const NibbleTables& tables);
+// The widest vector loop of the runs the processor runs (32 bytes a step
+// with AVX2), picked by the vector level (WideRuns.cpp): where the run from
+// `at` of the class of tables `low` and `high` ends in the `size` bytes at
+// `text`, at least 32 of them. nullptr where RunEnd's own loop is the widest.
+struct WideRunLoops {
+  std::size_t (*runEnd)(const char* text, std::size_t size, std::size_t at, const std::uint8_t* low,
+                        const std::uint8_t* high);
+};
+extern const KernelsAtLevel<WideRunLoops> wideRunLoops;
 
 // RunEnd for runs long enough to pay for a call: a link's run, the text
 // between links.
 template <const ByteClass& byteClass>
 std::size_t WideRunEnd(std::string_view text, std::size_t at) {
   static constexpr NibbleTables kTables = NibbleTablesOf(byteClass);
-  const std::size_t end = RunEndInWideVectors(text, at, kTables);
-  return end != std::string_view::npos ? end : RunEnd<byteClass>(text, at);
+  if (text.size() >= 32) {
+    if (const auto loop = wideRunLoops->runEnd) {
+      return loop(text.data(), text.size(), at, kTables.low.data(), kTables.high.data());
+    }
+  }
+  return RunEnd<byteClass>(text, at);
 }
 
 // How many of the bytes of `text` are `byte`: sixteen at a time with SSE2.
