@@ -17,7 +17,9 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +60,25 @@ class LevelCap {
   LevelCap(const LevelCap&) = delete;
   LevelCap& operator=(const LevelCap&) = delete;
 };
+
+// Every level below the best this processor runs, highest first: each
+// ready-buffer job runs at these too, in the same rounds.
+std::span<const VectorLevel> LevelsBelowBest() {
+  static const std::vector<VectorLevel> levels = [] {
+    std::vector<VectorLevel> below;
+    for (const VectorLevel level : linkcoder::kVectorLevels) {
+      if (level < linkcoder::SupportedVectorLevel()) below.insert(below.begin(), level);
+    }
+    return below;
+  }();
+  return levels;
+}
+
+constexpr std::string_view kShareSuffix = "_of_memcpy";
+
+std::string LevelShareName(VectorLevel level) {
+  return std::string(linkcoder::VectorLevelName(level)).append(kShareSuffix);
+}
 
 // Room that starts `offset` bytes past a page boundary. memcpy is 20 times
 // slower here when its destination starts 16 or 32 bytes past its source's
@@ -112,14 +133,19 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 
-// Runs `code` (which works on `size` bytes) in rounds, each round beside as
-// many memcpy calls of the same size into a buffer of their own and, where
-// `besideAvx2`, as many calls of `code` with the loops capped at AVX2, after
-// memcpy calls too: what runs before a pass leaves the caches to it. A round
-// covers about 1 MiB, so the clock's cost is lost in it. The benchmark's time
-// is the code's, one round a step.
+// Runs `code` (which works on `size` bytes) in rounds: in each, a pass of
+// calls of `code`, and one with the loops capped at each level `beside`, each
+// pass followed by as many memcpy calls of the same size into a buffer of
+// their own. Every pass thus comes after memcpy's, which leaves the caches
+// alike; and since what ran before still shows at 16 MiB, each round runs
+// its passes in an order of its own. A pass covers about 1 MiB, so the clock's cost is lost in
+// it. The
+// benchmark's time is the code's, one round a step; "of_memcpy" is its share
+// of memcpy's speed, "<level>_of_memcpy" that of each level beside, and
+// "of_avx2" how many times as fast as AVX2 it is.
 template <typename Code>
-void TimeBesideMemcpy(benchmark::State& state, Code code, bool besideAvx2 = false) {
+void TimeBesideMemcpy(benchmark::State& state, Code code,
+                      std::span<const VectorLevel> beside = {}) {
   using Clock = std::chrono::steady_clock;
   const auto size = static_cast<std::size_t>(state.range(0));
   const PageBuffer source = RandomBytes(size);
@@ -138,28 +164,45 @@ void TimeBesideMemcpy(benchmark::State& state, Code code, bool besideAvx2 = fals
     std::memcpy(copy.data(), source.data(), size);
     benchmark::DoNotOptimize(copy.data());
   };
-  double codeSeconds = 0;
+  // Pass 0 is the code at its own level, pass 1 + i at beside[i]. One call
+  // of each first, untimed, so that no pass pays for faulting the pages of
+  // the buffers in (at 16 MiB a tenth of the first round's pass).
+  code();
+  copyOnce();
+  const std::size_t passes = 1 + beside.size();
+  std::vector<double> passSeconds(passes);
   double memcpySeconds = 0;
-  double avx2Seconds = 0;
+  std::vector<std::size_t> order(passes);
+  std::iota(order.begin(), order.end(), 0);
+  std::mt19937 shuffle(static_cast<std::uint32_t>(size));
   for (auto _ : state) {
-    const double seconds = timeCalls(code);
-    memcpySeconds += timeCalls(copyOnce);
-    if (besideAvx2) {
-      const LevelCap avx2(VectorLevel::Avx2);
-      avx2Seconds += timeCalls(code);
+    std::shuffle(order.begin(), order.end(), shuffle);
+    for (const std::size_t pass : order) {
+      double seconds = 0;
+      if (pass == 0) {
+        seconds = timeCalls(code);
+        state.SetIterationTime(seconds);
+      } else {
+        const LevelCap level(beside[pass - 1]);
+        seconds = timeCalls(code);
+      }
+      passSeconds[pass] += seconds;
       memcpySeconds += timeCalls(copyOnce);
     }
-    state.SetIterationTime(seconds);
-    codeSeconds += seconds;
   }
-  if (besideAvx2) memcpySeconds /= 2;
+  const double codeSeconds = passSeconds[0];
+  memcpySeconds /= static_cast<double>(passes);
   const double bytes = static_cast<double>(state.iterations() * calls * size);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
   // In the units of bytes_per_second (G is 2^30).
   state.counters["memcpy_per_second"] = benchmark::Counter(
       bytes / memcpySeconds, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
   state.counters["of_memcpy"] = memcpySeconds / codeSeconds;
-  if (besideAvx2) state.counters["of_avx2"] = avx2Seconds / codeSeconds;
+  for (std::size_t at = 0; at < beside.size(); ++at) {
+    const double seconds = passSeconds[1 + at];
+    state.counters[LevelShareName(beside[at])] = memcpySeconds / seconds;
+    if (beside[at] == VectorLevel::Avx2) state.counters["of_avx2"] = seconds / codeSeconds;
+  }
 }
 
 // A fresh result string each call; "best" is what the processor runs,
@@ -188,8 +231,8 @@ BENCHMARK_CAPTURE(BM_Decode, best, linkcoder::kHighestVectorLevel)->Apply(Sizes)
 BENCHMARK_CAPTURE(BM_Decode, scalar, VectorLevel::Scalar)->Apply(Sizes);
 
 // The coding alone, into a buffer kept from call to call as memcpy's is, and
-// beside the same at AVX2 ("of_avx2": how many times as fast). For decode,
-// the size is that of the bytes (the text is a third longer).
+// beside the same at each lower level. For decode, the size is that of the
+// bytes (the text is a third longer).
 void BM_EncodeIntoReadyBuffer(benchmark::State& state) {
   const auto size = static_cast<std::size_t>(state.range(0));
   const PageBuffer bytes = RandomBytes(size);
@@ -201,7 +244,7 @@ void BM_EncodeIntoReadyBuffer(benchmark::State& state) {
         benchmark::DoNotOptimize(
             encoder.EncodeInto(bytes.view(), TEncoder::kWholeSource, text.data()));
       },
-      true);
+      LevelsBelowBest());
 }
 BENCHMARK(BM_EncodeIntoReadyBuffer)->Apply(Sizes);
 
@@ -212,7 +255,7 @@ void BM_DecodeIntoReadyBuffer(benchmark::State& state) {
       Destination(TDecoder4to3::DecodedLength(text.view().size()) + TDecoder4to3::kDecodeOverrun);
   TimeBesideMemcpy(
       state, [&] { benchmark::DoNotOptimize(decoder.DecodeInto(text.view(), bytes.data())); },
-      true);
+      LevelsBelowBest());
 }
 BENCHMARK(BM_DecodeIntoReadyBuffer)->Apply(Sizes);
 
@@ -260,7 +303,8 @@ double Median(std::vector<double> values) {
 
 // The console's report, then each job's shares of memcpy (the median of the
 // repetitions, their lowest and highest), how many times as fast as AVX2 it
-// is where measured (the median), and the target where there is one.
+// is where measured (the median), and the target where there is one; then
+// the shares of the jobs run at every level.
 class ShareReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -273,20 +317,24 @@ class ShareReporter : public benchmark::ConsoleReporter {
       shares_[key].push_back(share->second.value);
       const auto ofAvx2 = run.counters.find("of_avx2");
       if (ofAvx2 != run.counters.end()) ofAvx2_[key].push_back(ofAvx2->second.value);
+      for (const VectorLevel level : LevelsBelowBest()) {
+        const auto levelShare = run.counters.find(LevelShareName(level));
+        if (levelShare != run.counters.end())
+          levelShares_[key][level].push_back(levelShare->second.value);
+      }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nbest vector level: %s\n",
-                std::string(linkcoder::VectorLevelName(linkcoder::SupportedVectorLevel())).c_str());
+    const VectorLevel best = linkcoder::SupportedVectorLevel();
+    std::printf("\nbest vector level: %s\n", std::string(linkcoder::VectorLevelName(best)).c_str());
     std::printf("%-28s %9s %7s %13s %7s %8s  %s\n", "job (share of memcpy)", "bytes", "median",
                 "spread", "x AVX2", "target", "met");
     for (const Key& key : order_) {
       const std::vector<double>& shares = shares_.at(key);
-      const auto [low, high] = std::minmax_element(shares.begin(), shares.end());
-      std::printf("%-28s %9lld %7.3f %6.3f-%6.3f", key.first.c_str(),
-                  static_cast<long long>(key.second), Median(shares), *low, *high);
+      std::printf("%-28s %9lld %7.3f %13s", key.first.c_str(), static_cast<long long>(key.second),
+                  Median(shares), Spread(shares).c_str());
       const auto ofAvx2 = ofAvx2_.find(key);
       const double timesAvx2 = ofAvx2 == ofAvx2_.end() ? 0 : Median(ofAvx2->second);
       if (timesAvx2 != 0) {
@@ -303,10 +351,40 @@ class ShareReporter : public benchmark::ConsoleReporter {
         std::printf(" %7.2fx  %s\n", target->ofAvx2, timesAvx2 >= target->ofAvx2 ? "yes" : "no");
       }
     }
+    PrintLevelShares(best);
   }
 
  private:
   using Key = std::pair<std::string, long long>;
+
+  static std::string Spread(const std::vector<double>& shares) {
+    const auto [low, high] = std::minmax_element(shares.begin(), shares.end());
+    char spread[32];
+    std::snprintf(spread, sizeof spread, "%.3f-%.3f", *low, *high);
+    return spread;
+  }
+
+  // Median and spread at each level, the best first.
+  void PrintLevelShares(VectorLevel best) const {
+    if (levelShares_.empty()) return;
+    std::printf("\n%-28s %9s", "at each level", "bytes");
+    std::printf(" %19s", std::string(linkcoder::VectorLevelName(best)).c_str());
+    for (const VectorLevel level : LevelsBelowBest()) {
+      std::printf(" %19s", std::string(linkcoder::VectorLevelName(level)).c_str());
+    }
+    std::printf("\n");
+    for (const Key& key : order_) {
+      const auto levels = levelShares_.find(key);
+      if (levels == levelShares_.end()) continue;
+      std::printf("%-28s %9lld", key.first.c_str(), static_cast<long long>(key.second));
+      const auto printShare = [](const std::vector<double>& shares) {
+        std::printf(" %5.3f (%11s)", Median(shares), Spread(shares).c_str());
+      };
+      printShare(shares_.at(key));
+      for (const VectorLevel level : LevelsBelowBest()) printShare(levels->second.at(level));
+      std::printf("\n");
+    }
+  }
 
   static const Target* TargetOf(const Key& key) {
     for (const Target& target : kTargets) {
@@ -318,6 +396,7 @@ class ShareReporter : public benchmark::ConsoleReporter {
   std::vector<Key> order_;
   std::map<Key, std::vector<double>> shares_;
   std::map<Key, std::vector<double>> ofAvx2_;
+  std::map<Key, std::map<VectorLevel, std::vector<double>>> levelShares_;
 };
 
 }  // namespace

@@ -176,6 +176,22 @@ __m512i GroupValues(__m512i values) {
   return _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00011000));
 }
 
+// Asking for each line of the text for writing 1 KiB before it is written
+// made 1 MiB a tenth faster here, where the text no longer fits in L2; with
+// 16 MiB, whose bytes and text outgrow the L3, it made the loop a twentieth
+// slower. (Every processor with these instructions has PREFETCHW.)
+constexpr std::size_t kPrefetchedBelow = std::size_t{8} << 20;
+
+// The blocks from `in` to `end`, each read 64 bytes from its start.
+template <bool kPrefetch>
+void EncodeWholeBlocks(const Encoder& encode, const char*& in, const char* end, char*& out) {
+#pragma GCC unroll 4
+  for (; in != end; in += 48, out += 64) {
+    if constexpr (kPrefetch) __builtin_prefetch(out + 1024, 1);
+    Store(out, encode(Load(in)));
+  }
+}
+
 }  // namespace
 
 std::size_t EncodeAvx512Vbmi(const char* in, std::size_t size, const char* table, char* out) {
@@ -196,8 +212,11 @@ std::size_t EncodeAvx512Vbmi(const char* in, std::size_t size, const char* table
   // ends with the bytes and overlaps the one before.
   char* const outEnd = out + size / 3 * 4;
   const char* const wholeEnd = in + (size - 16) / 48 * 48;
-#pragma GCC unroll 4
-  for (; in != wholeEnd; in += 48, out += 64) Store(out, encode(Load(in)));
+  if (size < kPrefetchedBelow) {
+    EncodeWholeBlocks<true>(encode, in, wholeEnd, out);
+  } else {
+    EncodeWholeBlocks<false>(encode, in, wholeEnd, out);
+  }
   if (end - in > 48) Store(out, encode.Up(Load(in - 16)));
   if (in != end) Store(outEnd - 64, encode.Up(Load(end - 64)));
   return size;
