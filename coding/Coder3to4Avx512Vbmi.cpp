@@ -177,10 +177,13 @@ __m512i GroupValues(__m512i values) {
 }
 
 // Asking for each line of the text for writing 1 KiB before it is written
-// made 1 MiB a tenth faster here, where the text no longer fits in L2; with
-// 16 MiB, whose bytes and text outgrow the L3, it made the loop a twentieth
-// slower. (Every processor with these instructions has PREFETCHW.)
-constexpr std::size_t kPrefetchedBelow = std::size_t{8} << 20;
+// made 1 MiB a tenth faster here, where bytes and text outgrow the L2; up to
+// 64 KiB, within the L2, it gained nothing, and with 16 MiB, whose bytes and
+// text outgrow the L3, it made the loop a twentieth slower. (Every processor
+// with these instructions has PREFETCHW.)
+bool PrefetchesText(std::size_t size) {
+  return size >= (std::size_t{512} << 10) && size < (std::size_t{8} << 20);
+}
 
 // The blocks from `in` to `end`, each read 64 bytes from its start.
 template <bool kPrefetch>
@@ -212,7 +215,7 @@ std::size_t EncodeAvx512Vbmi(const char* in, std::size_t size, const char* table
   // ends with the bytes and overlaps the one before.
   char* const outEnd = out + size / 3 * 4;
   const char* const wholeEnd = in + (size - 16) / 48 * 48;
-  if (size < kPrefetchedBelow) {
+  if (PrefetchesText(size)) {
     EncodeWholeBlocks<true>(encode, in, wholeEnd, out);
   } else {
     EncodeWholeBlocks<false>(encode, in, wholeEnd, out);
