@@ -135,10 +135,24 @@ PayloadDecoder::End CheckPayload(const LinkScheme& scheme, const PayloadText& te
       alphabetOnly[index] = IsAlphabetOnly({inputs[lane].Data(), size}, scratch[lane].Data());
     });
   }
+  // A piece is only counted where at least 4 * kLongestWrapper characters of
+  // text follow it, in which the check sees the wrapper's last bytes: a long
+  // site tag can end the text in the middle, or leave the last end none.
+  std::uint64_t textEnd = middleEnd;
+  const auto other = std::find(alphabetOnly.begin(), alphabetOnly.end(), false);
+  if (other != alphabetOnly.end()) {
+    textEnd = pieceAt(static_cast<std::size_t>(other - alphabetOnly.begin())).first;
+  } else {
+    std::string last(static_cast<std::size_t>(text.size - middleEnd), '\0');
+    text.Read(middleEnd, last.data(), last.size());
+    textEnd += RunEnd<kBase64TextBytes>(last, 0);
+  }
   feed(0, endLength);
   for (std::size_t index = 0; index < count; ++index) {
     const auto [start, size] = pieceAt(index);
-    if (!alphabetOnly[index] || !check.TakeAlphabet(size)) feed(start, start + size);
+    const bool counted = alphabetOnly[index] && start + size + 4 * kLongestWrapper <= textEnd &&
+                         check.TakeAlphabet(size);
+    if (!counted) feed(start, start + size);
   }
   feed(middleEnd, text.size);
   return check.Finish();

@@ -103,6 +103,12 @@ constexpr std::string_view kFlashGetA =
     "Flashget://W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS9hLnJhcltGTEFTSEdFVF0=";
 constexpr std::string_view kFlashGetAb =
     "Flashget://W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS9hYi5yYXJbRkxBU0hHRVRd";
+constexpr std::string_view kLongAddress =
+    "http://dl.example.com/a-long-name-so-that-its-middle-is-read-in-pieces.rar";
+constexpr std::string_view kFlashGetLong =
+    "Flashget://"
+    "W0ZMQVNIR0VUXWh0dHA6Ly9kbC5leGFtcGxlLmNvbS9hLWxvbmctbmFtZS1zby10aGF0LWl0cy1taWRkbGUtaXMtcmVh"
+    "ZC1pbi1waWVjZXMucmFyW0ZMQVNIR0VUXQ==";
 
 const std::vector<std::pair<std::string, LinkDecodeResult>> kFlashGetTagCases = {
     {std::string(kFlashGetA) + "&abc", Decoded("http://dl.example.com/a.rar")},
@@ -128,6 +134,10 @@ const std::vector<std::pair<std::string, LinkDecodeResult>> kFlashGetTagCases = 
     {"Flashget://W0ZMQVNIR0VUXVtGTEFTSEdFVF0=&x", Decoded("")},
     // Nothing before the tag: no markers, no FlashGet link.
     {"Flashget://&abc", WrongScheme(FlashGet)},
+    // Tags longer than the ends of a link read in pieces are read whole:
+    // the wrapper's last bytes stand in its middle or just before its end.
+    {std::string(kFlashGetLong) + "&" + std::string(30, 't'), Decoded(std::string(kLongAddress))},
+    {std::string(kFlashGetLong) + "&" + std::string(60, 't'), Decoded(std::string(kLongAddress))},
 };
 
 const std::vector<DecodeCase> kAnyCaseCases = {
